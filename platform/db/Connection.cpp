@@ -1,0 +1,179 @@
+#include "platform/db/Connection.h"
+
+#include <dlfcn.h>
+#include <ibase.h>
+
+#include "platform/core/Exceptions.h"
+#include "platform/core/Text.h"
+#include "platform/db/Firebird.h"
+#include "platform/db/Statement.h"
+
+using namespace Firebird;
+
+namespace db {
+
+namespace {
+
+// Attachment parameters for a connection's user, password, role and character set.
+IXpbBuilder* buildDpb(const ConnectionParams& p, bool create, int pageSize)
+{
+    fb::Status st;
+    IXpbBuilder* dpb = fb::util()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
+    if (!p.user.empty()) dpb->insertString(&st, isc_dpb_user_name, win1252::fromUtf8(p.user).c_str());
+    if (!p.password.empty()) dpb->insertString(&st, isc_dpb_password, win1252::fromUtf8(p.password).c_str());
+    if (!p.role.empty()) dpb->insertString(&st, isc_dpb_sql_role_name, win1252::fromUtf8(p.role).c_str());
+    dpb->insertString(&st, isc_dpb_lc_ctype, p.charset.empty() ? "NONE" : p.charset.c_str());
+    dpb->insertInt(&st, isc_dpb_sql_dialect, 3);
+    if (create) {
+        dpb->insertInt(&st, isc_dpb_page_size, pageSize);
+        dpb->insertString(&st, isc_dpb_set_db_charset, "WIN1252");
+        dpb->insertInt(&st, isc_dpb_set_db_sql_dialect, 3);
+    }
+    return dpb;
+}
+
+void releaseQuietly(IAttachment* att)
+{
+    fb::Status st;
+    CheckStatusWrapper w(st.raw);
+    att->detach(&w);
+    if (w.getState() & IStatus::STATE_ERRORS) att->release();
+}
+
+}  // namespace
+
+struct Connection::Impl {
+    IAttachment* attachment = nullptr;
+};
+
+Connection::Connection(std::string n) : name(std::move(n)), d(std::make_unique<Impl>()) {}
+
+Connection::~Connection()
+{
+    disconnect();
+}
+
+bool Connection::connected() const
+{
+    return d->attachment != nullptr;
+}
+
+void Connection::connect()
+{
+    if (connected()) return;
+    if (beforeConnect) beforeConnect(*this);
+    if (connected()) return;  // the hook may have connected through another path
+    try {
+        fb::Status st;
+        IXpbBuilder* dpb = buildDpb(params, false, 0);
+        std::string path = win1252::fromUtf8(params.database);
+        IAttachment* att = nullptr;
+        try {
+            att = fb::provider()->attachDatabase(&st, path.c_str(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
+        } catch (...) {
+            dpb->dispose();
+            throw;
+        }
+        dpb->dispose();
+        d->attachment = att;
+    } catch (const FbException& e) {
+        fb::raise(e);
+    }
+}
+
+void Connection::disconnect()
+{
+    if (!d->attachment) return;
+    IAttachment* att = d->attachment;
+    d->attachment = nullptr;
+    releaseQuietly(att);
+}
+
+IAttachment* Connection::attachment()
+{
+    if (!d->attachment)
+        throw TDBXError((name.empty() ? std::string("Connection") : name) + ": não conectado ao banco de dados");
+    return d->attachment;
+}
+
+ITransaction* Connection::startTransaction()
+{
+    IAttachment* att = attachment();
+    try {
+        fb::Status st;
+        IXpbBuilder* tpb = fb::util()->getXpbBuilder(&st, IXpbBuilder::TPB, nullptr, 0);
+        tpb->insertTag(&st, isc_tpb_read_committed);
+        tpb->insertTag(&st, isc_tpb_rec_version);
+        tpb->insertTag(&st, params.waitOnLocks ? isc_tpb_wait : isc_tpb_nowait);
+        tpb->insertTag(&st, isc_tpb_write);
+        ITransaction* tra = nullptr;
+        try {
+            tra = att->startTransaction(&st, tpb->getBufferLength(&st), tpb->getBuffer(&st));
+        } catch (...) {
+            tpb->dispose();
+            throw;
+        }
+        tpb->dispose();
+        return tra;
+    } catch (const FbException& e) {
+        fb::raise(e);
+    }
+}
+
+DataPacket Connection::select(const std::string& sql, const std::vector<Value>& p)
+{
+    return detail::run(*this, sql, p);
+}
+
+void Connection::execute(const std::string& sql, const std::vector<Value>& p)
+{
+    detail::run(*this, sql, p);
+}
+
+void Connection::createDatabase(const ConnectionParams& params, int pageSize)
+{
+    try {
+        fb::Status st;
+        IXpbBuilder* dpb = buildDpb(params, true, pageSize);
+        std::string path = win1252::fromUtf8(params.database);
+        IAttachment* att = nullptr;
+        try {
+            att = fb::provider()->createDatabase(&st, path.c_str(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
+        } catch (...) {
+            dpb->dispose();
+            throw;
+        }
+        dpb->dispose();
+        releaseQuietly(att);
+    } catch (const FbException& e) {
+        fb::raise(e);
+    }
+}
+
+void Connection::dropDatabase(const ConnectionParams& params)
+{
+    Connection c;
+    c.params = params;
+    c.connect();
+    try {
+        fb::Status st;
+        c.d->attachment->dropDatabase(&st);
+        c.d->attachment = nullptr;
+    } catch (const FbException& e) {
+        fb::raise(e);
+    }
+}
+
+bool clientLibraryLoads(const std::string& name, std::string* resolved)
+{
+    std::string lib = text::trim(name);
+    std::string lower = text::lowerAscii(lib);
+    if (lower.empty() || lower == "fbclient.dll" || lower == "fbclient") lib = "libfbclient.so.2";
+    void* h = dlopen(lib.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!h) return false;
+    if (resolved) *resolved = lib;
+    dlclose(h);
+    return true;
+}
+
+}  // namespace db
