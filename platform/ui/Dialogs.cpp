@@ -1,0 +1,165 @@
+#include "platform/ui/Dialogs.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QEventLoop>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QWidget>
+#include <map>
+
+#include "platform/ui/Application.h"
+#include "platform/ui/PreviewHook.h"
+
+namespace ui {
+
+namespace {
+
+QString qt(const std::string& s)
+{
+    // "\r" and "\r\n" are line breaks in the system's texts.
+    QString t = QString::fromStdString(s);
+    t.replace("\r\n", "\n");
+    t.replace('\r', '\n');
+    return t;
+}
+
+QMessageBox::Icon qtIcon(Icon i)
+{
+    switch (i) {
+    case Icon::Information: return QMessageBox::Information;
+    case Icon::Warning: return QMessageBox::Warning;
+    case Icon::Error: return QMessageBox::Critical;
+    case Icon::Question: return QMessageBox::Question;
+    default: return QMessageBox::NoIcon;
+    }
+}
+
+QMessageBox::StandardButton qtButton(Button b)
+{
+    switch (b) {
+    case Button::Ok: return QMessageBox::Ok;
+    case Button::Cancel: return QMessageBox::Cancel;
+    case Button::Yes: return QMessageBox::Yes;
+    case Button::No: return QMessageBox::No;
+    case Button::Abort: return QMessageBox::Abort;
+    case Button::Retry: return QMessageBox::Retry;
+    case Button::Ignore: return QMessageBox::Ignore;
+    default: return QMessageBox::NoButton;
+    }
+}
+
+Button fromQt(int b)
+{
+    switch (b) {
+    case QMessageBox::Ok: return Button::Ok;
+    case QMessageBox::Cancel: return Button::Cancel;
+    case QMessageBox::Yes: return Button::Yes;
+    case QMessageBox::No: return Button::No;
+    case QMessageBox::Abort: return Button::Abort;
+    case QMessageBox::Retry: return Button::Retry;
+    case QMessageBox::Ignore: return Button::Ignore;
+    default: return Button::None;
+    }
+}
+
+QWidget* owner()
+{
+    return QApplication::activeWindow();
+}
+
+class QtDialogs : public Dialogs {
+public:
+    Button message(const MessageRequest& r) override
+    {
+        QMessageBox box(qtIcon(r.icon), qt(r.caption.empty() ? application().Title : r.caption), qt(r.text),
+                        QMessageBox::NoButton, owner());
+        for (Button b : r.buttons) box.addButton(qtButton(b));
+        Button def = r.defaultButton == Button::None && !r.buttons.empty() ? r.buttons.front() : r.defaultButton;
+        if (def != Button::None) box.setDefaultButton(qtButton(def));
+        return fromQt(box.exec());
+    }
+
+    Button choice(const ChoiceRequest& r) override
+    {
+        QMessageBox box(qtIcon(r.icon), qt(r.caption), qt(r.text), QMessageBox::NoButton, owner());
+        std::map<QAbstractButton*, Button> results;
+        for (const auto& cb : r.buttons) {
+            QPushButton* b = box.addButton(qt(cb.caption), QMessageBox::ActionRole);
+            b->setMinimumWidth(cb.width);
+            if (cb.handCursor) b->setCursor(Qt::PointingHandCursor);
+            results[b] = cb.result;
+            if (cb.result == r.defaultButton) box.setDefaultButton(b);
+            if (cb.result == r.escapeButton) box.setEscapeButton(b);
+        }
+        if (r.width > 0) box.setMinimumWidth(r.width);
+        box.exec();
+        auto it = results.find(box.clickedButton());
+        return it == results.end() ? r.escapeButton : it->second;
+    }
+
+    int showModal(QWidget& form) override
+    {
+        if (auto* d = qobject_cast<QDialog*>(&form)) return d->exec();
+        form.setWindowModality(Qt::ApplicationModal);
+        form.show();
+        QEventLoop loop;
+        QObject::connect(&form, &QObject::destroyed, &loop, &QEventLoop::quit);
+        while (form.isVisible()) loop.processEvents(QEventLoop::WaitForMoreEvents);
+        return 0;
+    }
+
+    void preview(const report::Document& document) override
+    {
+        if (previewHook()) previewHook()(document);
+    }
+
+    void pushCursor(Cursor c) override
+    {
+        Qt::CursorShape shape = c == Cursor::Wait || c == Cursor::SqlWait ? Qt::WaitCursor
+                                : c == Cursor::Hand                     ? Qt::PointingHandCursor
+                                                                        : Qt::ArrowCursor;
+        QApplication::setOverrideCursor(QCursor(shape));
+    }
+
+    void popCursor() override { QApplication::restoreOverrideCursor(); }
+};
+
+Dialogs*& installed()
+{
+    static Dialogs* d = nullptr;
+    return d;
+}
+
+}  // namespace
+
+std::function<void(const report::Document&)>& previewHook()
+{
+    static std::function<void(const report::Document&)> hook;
+    return hook;
+}
+
+Dialogs& dialogs()
+{
+    static QtDialogs qtDialogs;
+    return installed() ? *installed() : qtDialogs;
+}
+
+void setDialogs(Dialogs* d)
+{
+    installed() = d;
+}
+
+Button showMessage(const std::string& text, const std::string& caption, Icon icon, std::vector<Button> buttons,
+                   Button defaultButton)
+{
+    MessageRequest r;
+    r.text = text;
+    r.caption = caption;
+    r.icon = icon;
+    r.buttons = std::move(buttons);
+    r.defaultButton = defaultButton;
+    return dialogs().message(r);
+}
+
+}  // namespace ui
