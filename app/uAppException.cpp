@@ -1,0 +1,3 @@
+#include "app/uAppException.h"
+
+void ATIVA_TRATA_ERROS() {}

@@ -1,0 +1,95 @@
+#pragma once
+// The state chart-of-accounts engine: the entity's state profile read once at construction, and
+// the answers computed from it.
+#include <array>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ledger/uIPCASP.h"
+
+// The 27 federative units in alphabetical order; the ordinal indexes the per-state tables.
+enum TPCASPUF : int {
+    UfAC, UfAL, UfAM, UfAP, UfBA, UfCE, UfDF, UfES, UfGO, UfMA, UfMG, UfMS, UfMT, UfPA,
+    UfPB, UfPE, UfPI, UfPR, UfRJ, UfRN, UfRO, UfRR, UfRS, UfSC, UfSE, UfSP, UfTO,
+};
+inline constexpr int QuantidadeUF = UfTO + 1;
+
+// The 27 codes in the order of TPCASPUF; built on first use and shared by every engine.
+const std::vector<std::string>& ListaUF();
+
+// Position of Uf in ListaUF without regard to case (the ordinal of its TPCASPUF), or -1.
+int IndiceUF(const std::string& Uf);
+
+// Digits that complete an expense code without sub-detail; their length is the state's
+// sub-detail size.
+inline constexpr std::array<std::string_view, QuantidadeUF> SubdesdobroPadrao = {
+    "00",        // AC
+    "00000000",  // AL
+    "00",        // AM
+    "00",        // AP
+    "00",        // BA
+    "00",        // CE
+    "00",        // DF
+    "00",        // ES
+    "00",        // GO
+    "00",        // MA
+    "00",        // MG
+    "00",        // MS
+    "0000",      // MT
+    "0000",      // PA
+    "00",        // PB
+    "00",        // PE
+    "00",        // PI
+    "0000",      // PR
+    "00",        // RJ
+    "00",        // RN
+    "000000",    // RO
+    "00",        // RR
+    "000000",    // RS
+    "00",        // SC
+    "00",        // SE
+    "00",        // SP
+    "00000000",  // TO
+};
+
+class TPCASP : public IPCASP {
+public:
+    // Reads CADCLI and the state's row of ESTADOS_PCASP; database errors propagate and no
+    // engine is made.
+    TPCASP(std::string Estado, std::string Exercicio, std::shared_ptr<IPCASPDataAccess> DataAccess);
+
+    bool GetUtilizaPcasp() override;
+    bool GetUtilizaPcaspEstadual() override;
+    bool GetUtilizaPlanoPadrao() override { return FUtilizaPlanoPadrao; }
+    std::string Get_UF_RECEITA() override { return F_UF_RECEITA; }
+    std::string Get_UF_DESPESA() override { return F_UF_DESPESA; }
+    std::string Get_UF_PLANO() override { return F_UF_PLANO; }
+    bool GetUtilizaEstrutura2018() override;
+    int GetNiveisReceita() override;
+    std::string GetMascaraReceita() override;
+    // 0 for a code that is not one of the 27.
+    int GetTamanhoSubdesdobro(const std::string& Uf) override;
+
+    // Funding-source expression over the TCE diary; set for MG only.
+    const std::string& FiltroFonte() const { return FFiltroFonte; }
+
+private:
+    void CarregaEstadosPcasp();
+    bool ConsultaUtilizaPcasp();
+    // The exercise year as a number; EConvertError when it is not a whole number.
+    int ExercicioNumero() const;
+
+    std::shared_ptr<IPCASPDataAccess> FDataAccess;
+    bool FPCASPAtivo = false;
+    std::string FExercicio;
+    std::string FEstado;
+    std::string FFiltroFonte;
+    bool FUtilizaPcasp = false;
+    bool FUtilizaPlanoPadrao = false;
+    bool FCunsultaUtilizaPcasp = true;
+    std::string F_UF_RECEITA;
+    std::string F_UF_DESPESA;
+    std::string F_UF_PLANO;
+};
