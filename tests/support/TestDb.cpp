@@ -29,6 +29,11 @@ void useOwnLockFolder()
     static const std::string lock = [] {
         std::string dir = uniqueFolder("prevtest-lock-");
         setenv("FIREBIRD_LOCK", dir.c_str(), 1);
+        // Registered before the engine's own shutdown, so it runs after it.
+        std::atexit([] {
+            std::error_code ec;
+            fs::remove_all(std::getenv("FIREBIRD_LOCK"), ec);
+        });
         return dir;
     }();
 }
