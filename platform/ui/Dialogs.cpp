@@ -131,6 +131,8 @@ Dialogs*& installed()
     return d;
 }
 
+Dialogs*& defaultOverride();
+
 }  // namespace
 
 std::function<void(const report::Document&)>& previewHook()
@@ -139,15 +141,34 @@ std::function<void(const report::Document&)>& previewHook()
     return hook;
 }
 
+namespace {
+Dialogs*& defaultOverride()
+{
+    static Dialogs* d = nullptr;
+    return d;
+}
+}  // namespace
+
 Dialogs& dialogs()
 {
     static QtDialogs qtDialogs;
-    return installed() ? *installed() : qtDialogs;
+    if (installed()) return *installed();
+    return defaultOverride() ? *defaultOverride() : qtDialogs;
+}
+
+void setDefaultDialogs(Dialogs* d)
+{
+    defaultOverride() = d;
 }
 
 void setDialogs(Dialogs* d)
 {
     installed() = d;
+}
+
+Dialogs* installedDialogs()
+{
+    return installed();
 }
 
 Button showMessage(const std::string& text, const std::string& caption, Icon icon, std::vector<Button> buttons,

@@ -64,6 +64,9 @@ public:
 // The dialogs in force (Qt by default once the application exists; tests install scripted ones).
 Dialogs& dialogs();
 void setDialogs(Dialogs* d);  // nullptr restores the default
+Dialogs* installedDialogs();  // what setDialogs installed, nullptr for the default
+// Replaces the default itself (tests: dialogs that refuse to show anything).
+void setDefaultDialogs(Dialogs* d);
 
 // Shortcut for a message box.
 Button showMessage(const std::string& text, const std::string& caption, Icon icon,

@@ -11,14 +11,14 @@ std::string describe(const std::string& kind, const std::string& text)
 }
 }  // namespace
 
-ScriptedDialogs::ScriptedDialogs()
+ScriptedDialogs::ScriptedDialogs() : previous_(installedDialogs())
 {
     setDialogs(this);
 }
 
 ScriptedDialogs::~ScriptedDialogs()
 {
-    setDialogs(nullptr);
+    setDialogs(previous_);
 }
 
 ScriptedDialogs::Answer ScriptedDialogs::next(const std::string& what)

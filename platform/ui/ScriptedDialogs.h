@@ -28,7 +28,7 @@ public:
 
 class ScriptedDialogs : public Dialogs {
 public:
-    // Installs itself; the default dialogs are back when it is destroyed.
+    // Installs itself; the dialogs installed before are back when it is destroyed.
     ScriptedDialogs();
     ~ScriptedDialogs() override;
 
@@ -65,6 +65,7 @@ private:
     std::deque<Answer> answers_;
     std::vector<RecordedDialog> shown_;
     std::vector<Cursor> cursors_, history_;
+    Dialogs* previous_ = nullptr;
 };
 
 }  // namespace ui

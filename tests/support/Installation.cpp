@@ -14,6 +14,7 @@ Installation::Installation(const std::string& year) : year_(year)
     IniFile ini(dir_.file("Qorv.ini"));
     ini.writeString("QORV", "ano", year);
     ini.writeString("QORV", "Caminho_Base_Dados", dir_.path() + "/");
+    ini.writeString("QORV", "SO_Servidor", "LINUX");
     SetModulePaths(dir_.file("prevcontas"));
 }
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "platform/ui/Application.h"
+#include "platform/ui/ScriptedDialogs.h"
 
 namespace testsupport {
 
@@ -16,6 +17,15 @@ void ensureQtApp()
         return new ui::QtApplication(argc, argv);
     }();
     (void)app;
+    // A test never shows a real dialog: one it did not script fails at once.
+    static ui::ScriptedDialogs* refuseAll = [] {
+        ui::Dialogs* installed = ui::installedDialogs();
+        auto* d = new ui::ScriptedDialogs;  // never destroyed: it stays the default
+        ui::setDialogs(installed);
+        ui::setDefaultDialogs(d);
+        return d;
+    }();
+    (void)refuseAll;
 }
 
 }  // namespace testsupport
