@@ -285,10 +285,10 @@ Input bindParams(IStatement* stmt, const std::vector<Value>& params, IAttachment
 
 }  // namespace
 
-DataPacket run(Connection& conn, const std::string& sql, const std::vector<Value>& params)
+DataPacket runIn(Connection& conn, ITransaction* tra, const std::string& sql, const std::vector<Value>& params,
+                 std::uint64_t* affected)
 {
     IAttachment* att = conn.attachment();
-    ITransaction* tra = conn.startTransaction();
     DataPacket packet;
     try {
         fb::Status st;
@@ -312,29 +312,35 @@ DataPacket run(Connection& conn, const std::string& sql, const std::vector<Value
             stmt->execute(&st, tra, in.meta.get(), in.buffer.data(), hasOut ? outMeta.get() : nullptr,
                           hasOut ? buf.data() : nullptr);
             if (hasOut) packet.rows.push_back(decodeRow(layout, buf.data(), att, tra));
+            if (affected) *affected = stmt->getAffectedRecords(&st);
         }
         stmt->free(&st);
         stmt.release();
-        tra->commit(&st);
-        tra = nullptr;
     } catch (const FbException& e) {
-        if (tra) {
-            fb::Status st2;
-            Firebird::CheckStatusWrapper w(st2.raw);
-            tra->rollback(&w);
-            if (w.getState() & IStatus::STATE_ERRORS) tra->release();
-        }
         fb::raise(e);
-    } catch (...) {
-        if (tra) {
-            fb::Status st2;
-            Firebird::CheckStatusWrapper w(st2.raw);
-            tra->rollback(&w);
-            if (w.getState() & IStatus::STATE_ERRORS) tra->release();
-        }
-        throw;
     }
     return packet;
+}
+
+DataPacket run(Connection& conn, const std::string& sql, const std::vector<Value>& params)
+{
+    ITransaction* tra = conn.startTransaction();
+    try {
+        DataPacket packet = runIn(conn, tra, sql, params);
+        try {
+            fb::Status st;
+            tra->commit(&st);
+        } catch (const FbException& e) {
+            fb::raise(e);
+        }
+        return packet;
+    } catch (...) {
+        fb::Status st;
+        Firebird::CheckStatusWrapper w(st.raw);
+        tra->rollback(&w);
+        if (w.getState() & IStatus::STATE_ERRORS) tra->release();
+        throw;
+    }
 }
 
 }  // namespace db::detail

@@ -1,0 +1,272 @@
+#include "platform/report/PreviewWindow.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStandardPaths>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/report/Renderer.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/PreviewHook.h"
+
+namespace report {
+
+namespace {
+
+const QString PdfFilter = QStringLiteral("Arquivo PDF (*.pdf)");
+const QString PngFilter = QStringLiteral("Imagem PNG (*.png)");
+
+// Zoom choices: a factor, or 0 and -1 for page width and whole page.
+struct ZoomChoice {
+    const char* caption;
+    double factor;
+};
+const ZoomChoice ZoomChoices[] = {
+    {"Largura da página", 0}, {"Página inteira", -1}, {"50 %", 0.5},  {"75 %", 0.75},
+    {"100 %", 1.0},           {"150 %", 1.5},         {"200 %", 2.0},
+};
+
+// Room kept around the page in the scroll area, in pixels.
+constexpr int Border = 24;
+
+QString fileNameFor(const std::string& title)
+{
+    QString name = QString::fromStdString(title).trimmed();
+    static const QString forbidden = QStringLiteral("/\\:*?\"<>|");
+    for (QChar& c : name)
+        if (forbidden.contains(c)) c = '_';
+    return name.isEmpty() ? QStringLiteral("relatorio") : name;
+}
+
+}  // namespace
+
+PreviewWindow::PreviewWindow(const Document& doc, QWidget* parent)
+    : QDialog(parent, Qt::Window | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint), doc_(doc)
+{
+    setWindowTitle(doc_.title.empty() ? QStringLiteral("Visualização") : QString::fromStdString(doc_.title));
+    setModal(true);
+
+    auto* bar = new QHBoxLayout;
+    first_ = new QPushButton(QStringLiteral("Primeira"));
+    previous_ = new QPushButton(QStringLiteral("Anterior"));
+    next_ = new QPushButton(QStringLiteral("Próxima"));
+    last_ = new QPushButton(QStringLiteral("Última"));
+    counter_ = new QLabel;
+    zoomBox_ = new QComboBox;
+    for (const ZoomChoice& z : ZoomChoices) zoomBox_->addItem(QString::fromUtf8(z.caption), z.factor);
+    auto* printButton = new QPushButton(QStringLiteral("Imprimir..."));
+    auto* saveButton = new QPushButton(QStringLiteral("Salvar..."));
+    auto* closeButton = new QPushButton(QStringLiteral("Fechar"));
+    for (QPushButton* b : {first_, previous_, next_, last_, printButton, saveButton, closeButton})
+        b->setAutoDefault(false);
+    bar->addWidget(first_);
+    bar->addWidget(previous_);
+    bar->addWidget(counter_);
+    bar->addWidget(next_);
+    bar->addWidget(last_);
+    bar->addSpacing(16);
+    bar->addWidget(zoomBox_);
+    bar->addStretch();
+    bar->addWidget(printButton);
+    bar->addWidget(saveButton);
+    bar->addWidget(closeButton);
+
+    image_ = new QLabel;
+    image_->setAlignment(Qt::AlignCenter);
+    image_->setMargin(Border / 2);
+    scroll_ = new QScrollArea;
+    scroll_->setWidget(image_);
+    scroll_->setWidgetResizable(true);
+    scroll_->setAlignment(Qt::AlignCenter);
+    scroll_->setBackgroundRole(QPalette::Dark);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(bar);
+    layout->addWidget(scroll_, 1);
+
+    connect(first_, &QPushButton::clicked, this, [this] { firstPage(); });
+    connect(previous_, &QPushButton::clicked, this, [this] { previousPage(); });
+    connect(next_, &QPushButton::clicked, this, [this] { nextPage(); });
+    connect(last_, &QPushButton::clicked, this, [this] { lastPage(); });
+    connect(printButton, &QPushButton::clicked, this, [this] { printReport(); });
+    connect(saveButton, &QPushButton::clicked, this, [this] { saveReport(); });
+    connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(zoomBox_, &QComboBox::activated, this, [this](int i) {
+        double f = zoomBox_->itemData(i).toDouble();
+        if (f == 0) {
+            setZoomMode(PreviewZoom::PageWidth);
+        } else if (f < 0) {
+            setZoomMode(PreviewZoom::WholePage);
+        } else {
+            setZoom(f);
+        }
+    });
+
+    setWindowState(windowState() | Qt::WindowMaximized);
+    setZoomMode(doc_.previewZoom);
+}
+
+QString PreviewWindow::pageLabel() const
+{
+    return QStringLiteral("Página %1 de %2").arg(pageCount() == 0 ? 0 : page_ + 1).arg(pageCount());
+}
+
+void PreviewWindow::showPage(int index)
+{
+    page_ = std::clamp(index, 0, std::max(0, pageCount() - 1));
+    refresh();
+}
+
+void PreviewWindow::setZoom(double zoom)
+{
+    mode_ = PreviewZoom::Actual;
+    zoom_ = std::clamp(zoom, 0.1, 8.0);
+    refresh();
+}
+
+void PreviewWindow::setZoomMode(PreviewZoom mode)
+{
+    if (mode == PreviewZoom::Actual) {
+        setZoom(1.0);
+        return;
+    }
+    mode_ = mode;
+    zoom_ = fitZoom();
+    refresh();
+}
+
+double PreviewWindow::fitZoom() const
+{
+    double dpi = logicalDpiX();
+    double pageW = doc_.pageWidth() / 25.4 * dpi, pageH = doc_.pageHeight() / 25.4 * dpi;
+    QSize view = scroll_->viewport()->size();
+    double w = view.width() - Border, h = view.height() - Border;
+    double zoom = mode_ == PreviewZoom::PageWidth ? (w - scroll_->verticalScrollBar()->sizeHint().width()) / pageW
+                                                  : std::min(w / pageW, h / pageH);
+    return std::clamp(zoom, 0.1, 8.0);
+}
+
+void PreviewWindow::refresh()
+{
+    counter_->setText(pageLabel());
+    first_->setEnabled(page_ > 0);
+    previous_->setEnabled(page_ > 0);
+    next_->setEnabled(page_ + 1 < pageCount());
+    last_->setEnabled(page_ + 1 < pageCount());
+    for (int i = 0; i < zoomBox_->count(); ++i) {
+        double f = zoomBox_->itemData(i).toDouble();
+        bool current = (mode_ == PreviewZoom::PageWidth && f == 0) || (mode_ == PreviewZoom::WholePage && f < 0) ||
+                       (mode_ == PreviewZoom::Actual && std::fabs(f - zoom_) < 1e-9);
+        if (current) zoomBox_->setCurrentIndex(i);
+    }
+    double ratio = devicePixelRatioF();
+    QImage page = renderPage(doc_, page_, logicalDpiX() * zoom_ * ratio);
+    page.setDevicePixelRatio(ratio);
+    image_->setPixmap(QPixmap::fromImage(page));
+}
+
+void PreviewWindow::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    if (mode_ != PreviewZoom::Actual) {
+        double z = fitZoom();
+        if (std::fabs(z - zoom_) > 1e-3) {
+            zoom_ = z;
+            refresh();
+        }
+    }
+}
+
+void PreviewWindow::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_PageDown: nextPage(); return;
+    case Qt::Key_PageUp: previousPage(); return;
+    case Qt::Key_Home:
+        if (event->modifiers() & Qt::ControlModifier) {
+            firstPage();
+            return;
+        }
+        break;
+    case Qt::Key_End:
+        if (event->modifiers() & Qt::ControlModifier) {
+            lastPage();
+            return;
+        }
+        break;
+    default: break;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void PreviewWindow::printReport()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(QString::fromStdString(doc_.title));
+    QPrintDialog dialog(&printer, this);
+    dialog.setMinMax(1, std::max(1, pageCount()));
+    if (dialog.exec() != QDialog::Accepted) return;
+    try {
+        print(doc_, printer);
+    } catch (const std::exception& e) {
+        ui::showMessage(e.what(), "", ui::Icon::Error);
+    }
+}
+
+void PreviewWindow::saveReport()
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty()) folder = QDir::homePath();
+    QString filter = PdfFilter;
+    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Salvar como"),
+                                                QDir(folder).filePath(fileNameFor(doc_.title) + ".pdf"),
+                                                PdfFilter + ";;" + PngFilter, &filter);
+    if (path.isEmpty()) return;
+    QString wanted = filter == PngFilter ? QStringLiteral("png") : QStringLiteral("pdf");
+    if (QFileInfo(path).suffix().compare(wanted, Qt::CaseInsensitive) != 0) path += "." + wanted;
+    try {
+        saveTo(path);
+    } catch (const std::exception& e) {
+        ui::showMessage(e.what(), "", ui::Icon::Error);
+    }
+}
+
+void PreviewWindow::saveTo(const QString& path)
+{
+    QFileInfo info(path);
+    if (info.suffix().compare("png", Qt::CaseInsensitive) != 0) {
+        writePdf(doc_, path.toStdString());
+        return;
+    }
+    if (pageCount() <= 1) {
+        writePng(doc_, 0, path.toStdString());
+        return;
+    }
+    for (int i = 0; i < pageCount(); ++i) {
+        QString numbered = info.dir().filePath(QStringLiteral("%1-%2.png").arg(info.completeBaseName()).arg(i + 1));
+        writePng(doc_, i, numbered.toStdString());
+    }
+}
+
+void installPreview()
+{
+    ui::previewHook() = [](const Document& doc) {
+        PreviewWindow window(doc, QApplication::activeWindow());
+        window.exec();
+    };
+}
+
+}  // namespace report

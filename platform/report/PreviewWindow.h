@@ -1,0 +1,63 @@
+#pragma once
+// The report preview: a modal, maximised window that pages through a report, zooms, prints it
+// and saves it (PDF by default).
+#include <QDialog>
+
+#include "platform/report/Document.h"
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QScrollArea;
+
+namespace report {
+
+class PreviewWindow : public QDialog {
+public:
+    explicit PreviewWindow(const Document& doc, QWidget* parent = nullptr);
+
+    int pageIndex() const { return page_; }  // from 0
+    int pageCount() const { return static_cast<int>(doc_.pages.size()); }
+    void showPage(int index);
+    void firstPage() { showPage(0); }
+    void previousPage() { showPage(page_ - 1); }
+    void nextPage() { showPage(page_ + 1); }
+    void lastPage() { showPage(pageCount() - 1); }
+
+    // 1.0 is 100 %.
+    double zoom() const { return zoom_; }
+    void setZoom(double zoom);
+    void setZoomMode(PreviewZoom mode);
+    QString pageLabel() const;
+
+    // The print dialog, then the printer.
+    void printReport();
+    // The save dialog (PDF by default, PNG pictures too), then the file.
+    void saveReport();
+    // Saves to a path: PNG pictures (one per page, numbered when there are several) for ".png",
+    // PDF otherwise.
+    void saveTo(const QString& path);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    double fitZoom() const;
+    void refresh();
+
+    Document doc_;
+    int page_ = 0;
+    double zoom_ = 1.0;
+    PreviewZoom mode_ = PreviewZoom::Actual;
+    QScrollArea* scroll_;
+    QLabel* image_;
+    QLabel* counter_;
+    QComboBox* zoomBox_;
+    QPushButton *first_, *previous_, *next_, *last_;
+};
+
+// Makes the preview window the one that the dialogs seam shows; the program calls it at start-up.
+void installPreview();
+
+}  // namespace report

@@ -1,0 +1,96 @@
+#pragma once
+// A table model over a client data set for editable grids: chosen columns with titles and edit
+// flags, numbers shown with a display mask ("#,0.00" by default, Brazilian separators unless
+// another locale is set) and read back as numbers, colours per cell from a callback.
+//
+// Every write goes through the data set: edit, set the field, post. A post that BeforePost
+// aborts leaves nothing behind (the edit is cancelled) and setData answers false. A row being
+// inserted is posted by submit() or when another row is written, as a grid posts when the user
+// leaves the row. Conversion errors (a text that is no number) cancel the edit and propagate.
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QLocale>
+#include <QStyledItemDelegate>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace db {
+class ClientDataSet;
+}
+
+namespace ui {
+
+struct DataSetColumn {
+    std::string field;
+    QString title;              // empty: the field's name
+    bool editable = true;
+    std::string displayFormat;  // numbers; empty: "#,0.00" for float and decimal fields
+};
+
+struct CellState {
+    bool selected = false;
+    bool focused = false;
+};
+
+// An invalid colour leaves the view's own.
+struct CellColours {
+    QColor background;
+    QColor foreground;
+};
+
+// Rows and columns count from 0; a row's record number is row + 1.
+using CellColourFunction = std::function<CellColours(const db::ClientDataSet&, int row, int column, CellState)>;
+
+class DataSetModel : public QAbstractTableModel {
+public:
+    DataSetModel(db::ClientDataSet& dataSet, std::vector<DataSetColumn> columns, QObject* parent = nullptr);
+    ~DataSetModel() override;
+
+    db::ClientDataSet& dataSet() const { return *ds_; }
+    const DataSetColumn& column(int c) const { return columns_.at(static_cast<size_t>(c)); }
+    void setColumnTitle(int column, const QString& title);
+    void setCellColours(CellColourFunction colours) { colours_ = std::move(colours); }
+    CellColours cellColours(int row, int column, CellState state) const;
+    void setLocale(const QLocale& locale) { locale_ = locale; }  // Portuguese (Brazil) by default
+
+    // A number as the grid shows it with a mask ("#,0.00", "#,0.00;-#,0.00", "#,0.00;(#,0.00)"),
+    // rounded half away from zero.
+    QString formatNumber(double value, const std::string& mask) const;
+    // "1.250,50", "1250,5", "-3": EConvertError for anything else.
+    double parseNumber(const QString& text) const;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    // A new row (appended at the end, inserted elsewhere), left in insert mode; one at a time.
+    bool insertRows(int row, int count, const QModelIndex& parent = {}) override;
+    bool removeRows(int row, int count, const QModelIndex& parent = {}) override;
+    // Posts a row being edited or inserted; false when BeforePost aborted it.
+    bool submit() override;
+    void revert() override;  // cancels a row being edited or inserted
+
+private:
+    int fieldOf(int column) const;  // -1 when the data set has no such field
+    bool numeric(int fieldIndex) const;
+
+    db::ClientDataSet* ds_;
+    std::vector<DataSetColumn> columns_;
+    CellColourFunction colours_;
+    QLocale locale_;
+    int subscription_ = 0;
+};
+
+// Paints cells with the model's colours, including those it gives selected and focused cells.
+class DataSetDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+};
+
+}  // namespace ui
