@@ -633,16 +633,6 @@ void TPrincipalPrev::SpeedButton1Click()
     ui::application().Terminate();
 }
 
-void TPrincipalPrev::lstBIMESTRAISClick()
-{
-    // The bimonthly annexes are not part of the program yet.
-}
-
-void TPrincipalPrev::lstANUAISClick()
-{
-    // The annual statements are not part of the program yet.
-}
-
 void TPrincipalPrev::LANCA_PLANO()
 {
     db::Query existe(&DM->Conexao, "qrExiste");

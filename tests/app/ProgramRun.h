@@ -7,6 +7,7 @@
 
 #include "app/Programa.h"
 #include "platform/ui/Application.h"
+#include "statements/Statements.h"
 
 namespace testprog {
 
@@ -28,6 +29,7 @@ inline Start runProgram(const std::vector<std::string>& args, const std::functio
         ui::application().Terminate();
     });
     turn.start(0);
+    RegisterStatements();
     std::vector<std::string> params{"prevcontas"};
     params.insert(params.end(), args.begin(), args.end());
     start.exitCode = ProgramBlock(params);

@@ -1,0 +1,4 @@
+#include "app/StatementRegistry.h"
+#include "statements/Statements.h"
+
+void RegisterAnnualStatements() {}

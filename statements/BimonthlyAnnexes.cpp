@@ -1,0 +1,4 @@
+#include "app/AnnexRegistry.h"
+#include "statements/Statements.h"
+
+void RegisterBimonthlyAnnexes() {}

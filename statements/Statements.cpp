@@ -1,0 +1,7 @@
+#include "statements/Statements.h"
+
+void RegisterStatements()
+{
+    RegisterBimonthlyAnnexes();
+    RegisterAnnualStatements();
+}
