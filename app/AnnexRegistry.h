@@ -10,6 +10,9 @@ struct BimonthlyAnnex {
     std::function<QWidget*(QWidget* owner)> CreateForm;
     // Previews the annex's report (the entry form exists meanwhile).
     std::function<void()> PrintReport;
+    // Create and destroy the annex's data module with the program block (optional).
+    std::function<void()> CreateDataModule;
+    std::function<void()> DestroyDataModule;
 };
 
 void RegisterBimonthlyAnnex(int index, BimonthlyAnnex annex);

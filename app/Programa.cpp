@@ -3,6 +3,7 @@
 #include <exception>
 #include <typeinfo>
 
+#include "app/AnnexRegistry.h"
 #include "app/BaseDados.h"
 #include "app/ConfigPaths.h"
 #include "app/uPrincipalPrev.h"
@@ -43,6 +44,8 @@ public:
         delete PrincipalPrev;
         PrincipalPrev = nullptr;
         // The annex data modules go here, before dmPrev: dmPrevAnexoIV, dmPrevAnexoII, dmPrevAnexoIII.
+        for (int annex : {2, 0, 1})
+            if (const BimonthlyAnnex* a = FindBimonthlyAnnex(annex); a && a->DestroyDataModule) a->DestroyDataModule();
         delete dmPrev;
         dmPrev = nullptr;
         delete DM;
@@ -67,6 +70,8 @@ int ProgramBlock(const std::vector<std::string>& Params)
         dmPrev = new TdmPrev(DM->Conexao);
         // The annex data modules are created here, in this order: dmPrevAnexoIII, dmPrevAnexoII,
         // dmPrevAnexoIV. Creating them runs no query.
+        for (int annex : {1, 0, 2})
+            if (const BimonthlyAnnex* a = FindBimonthlyAnnex(annex); a && a->CreateDataModule) a->CreateDataModule();
 
         if (dmPrev->TABDEF_OK(true)) {
             PrincipalPrev = new TPrincipalPrev();

@@ -1,0 +1,199 @@
+// A click on the main window's bimonthly list: bimester check, choice dialog, report or entry form.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include "ProgramRun.h"
+#include "app/uPrincipalPrev.h"
+#include "platform/core/Exceptions.h"
+#include "platform/db/Connection.h"
+#include "platform/report/Document.h"
+#include "platform/ui/ScriptedDialogs.h"
+#include "statements/Uanexo4.h"
+#include "statements/udmPrevAnexoII.h"
+#include "support/Installation.h"
+#include "support/QtApp.h"
+
+namespace {
+
+using ui::Button;
+using Kind = ui::RecordedDialog::Kind;
+
+class BimonthlyDispatchTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        testsupport::ensureQtApp();
+        inst.createYearDatabase({"qorv_schema.sql", "qorv_base_seed.sql", "annex2_ledger.sql"});
+        inst.createChartDatabase();
+    }
+
+    // Clicks list item `item` with the bimester of combo index `bim` (-1: none) while the program runs.
+    void click(int item, int bim, const std::function<void(TPrincipalPrev&)>& after = {})
+    {
+        bool ran = false;
+        testprog::runProgram(testprog::kLauncher, [&] {
+            TPrincipalPrev& w = *PrincipalPrev;
+            w.cbBim->setCurrentIndex(bim);
+            w.lstBIMESTRAIS->setCurrentItem(w.lstBIMESTRAIS->topLevelItem(item));
+            w.lstBIMESTRAISClick();
+            EXPECT_EQ(frmanexo4, nullptr) << "the entry form is freed when the click ends";
+            if (after) after(w);
+            ran = true;
+        });
+        EXPECT_TRUE(ran);
+    }
+
+    size_t storedRows(int bim)
+    {
+        db::Connection c;
+        c.params = testdb::ownerParams(inst.yearDatabase());
+        c.connect();
+        return c.select("SELECT * FROM PREV_ANEXO4 WHERE BIM = ?", {bim}).rows.size();
+    }
+
+    static int mark(TPrincipalPrev& w, int item)
+    {
+        return TPrincipalPrev::StateIndex(w.lstBIMESTRAIS->topLevelItem(item));
+    }
+
+    std::vector<Kind> kinds() const
+    {
+        std::vector<Kind> k;
+        for (const auto& d : dialogs.shown()) k.push_back(d.kind);
+        return k;
+    }
+
+    testdb::Installation inst{"2018"};
+    ui::ScriptedDialogs dialogs;
+};
+
+TEST_F(BimonthlyDispatchTest, WithoutBimesterWarnsDropsTheBimesterListDownAndCreatesNoForm)
+{
+    dialogs.answer(Button::Ok);
+    click(0, -1, [](TPrincipalPrev& w) {
+        EXPECT_TRUE(w.cbBim->view()->isVisible()) << "the bimester list is dropped down";
+        w.cbBim->hidePopup();
+        EXPECT_EQ(mark(w, 0), -1);
+    });
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].kind, Kind::Message);
+    EXPECT_EQ(dialogs.shown()[0].text, "Especifique o bimestre!");
+    EXPECT_EQ(dialogs.shown()[0].caption, "Atenção");
+    EXPECT_EQ(dialogs.shown()[0].icon, ui::Icon::Warning);
+}
+
+TEST_F(BimonthlyDispatchTest, ChoiceDialogOffersViewTypeAndCancel)
+{
+    dialogs.answer(Button::Cancel);
+    click(0, 2, [&](TPrincipalPrev& w) { EXPECT_EQ(mark(w, 0), 0) << "cancelling still marks the item"; });
+    ASSERT_EQ(kinds(), std::vector<Kind>{Kind::Choice});
+    const ui::RecordedDialog& d = dialogs.shown()[0];
+    EXPECT_EQ(d.text, "O que fazer ?");
+    EXPECT_EQ(d.caption, "Escolha a Opção");
+    EXPECT_EQ(d.icon, ui::Icon::Question);
+    EXPECT_EQ(d.width, 300);
+    EXPECT_EQ(d.defaultButton, Button::Yes);
+    struct Botao {
+        Button result;
+        const char* caption;
+        int width, left;
+        bool hand;
+    };
+    const Botao botoes[] = {{Button::Yes, "&Visualizar", 80, 14, true},
+                            {Button::No, "&Digitar", 80, 102, true},
+                            {Button::Cancel, "&Cancelar", 80, 187, false}};
+    ASSERT_EQ(d.choiceButtons.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(d.choiceButtons[i].result, botoes[i].result) << i;
+        EXPECT_EQ(d.choiceButtons[i].caption, botoes[i].caption) << i;
+        EXPECT_EQ(d.choiceButtons[i].width, botoes[i].width) << i;
+        EXPECT_EQ(d.choiceButtons[i].left, botoes[i].left) << i;
+        EXPECT_EQ(d.choiceButtons[i].handCursor, botoes[i].hand) << i;
+    }
+    EXPECT_EQ(storedRows(3), 0u);
+}
+
+TEST_F(BimonthlyDispatchTest, ViewingAnUnsavedBimesterSaysSoAndOpensTheEntryForm)
+{
+    dialogs.answer(Button::Yes);
+    dialogs.answer(Button::Ok);
+    int linhas = 0;
+    dialogs.answerModal([&](QWidget& form) {
+        EXPECT_EQ(&form, frmanexo4);
+        linhas = dmPrevAnexoII->CDSMES.recordCount();
+        static_cast<Tfrmanexo4&>(form).ModalResult = Button::Cancel;  // closed without saving
+        return 0;
+    });
+    click(0, 2, [&](TPrincipalPrev& w) { EXPECT_EQ(mark(w, 0), 0); });
+    EXPECT_EQ(kinds(), (std::vector<Kind>{Kind::Choice, Kind::Message, Kind::Modal}));
+    EXPECT_EQ(dialogs.shown()[1].text, "Os dados ainda não foram digitados! Digite primeiramente as informações!");
+    EXPECT_EQ(dialogs.shown()[1].caption, "Atenção");
+    EXPECT_EQ(dialogs.shown()[1].icon, ui::Icon::Warning);
+    EXPECT_EQ(dialogs.shown()[2].formName, "Tfrmanexo4");
+    EXPECT_EQ(dialogs.shown()[2].caption, "Demonstrativo das receitas e despesas do RPPS - Anexo II");
+    EXPECT_EQ(linhas, 37);
+    EXPECT_EQ(storedRows(3), 0u);
+}
+
+TEST_F(BimonthlyDispatchTest, TypingSavesTheBimesterAndViewingThenPreviewsItsReport)
+{
+    dialogs.answer(Button::No);
+    dialogs.answerModal([&](QWidget& w) {
+        auto& form = static_cast<Tfrmanexo4&>(w);
+        dialogs.answer(Button::Yes);
+        dialogs.answer(Button::Ok);
+        form.BitBtn1->click();
+        form.btnOk->click();
+        return form.ModalResult == Button::Ok ? 1 : 0;
+    });
+    click(0, 2);
+    EXPECT_EQ(storedRows(3), 37u);
+    EXPECT_EQ(storedRows(2), 0u);
+
+    dialogs.answer(Button::Yes);
+    std::vector<std::string> texts;
+    dialogs.answerPreview([&](const report::Document& doc) {
+        EXPECT_NE(frmanexo4, nullptr) << "the entry form exists while the report prints";
+        for (const auto& p : doc.pages)
+            for (const auto& t : p.texts()) texts.push_back(t);
+    });
+    click(0, 2);
+    EXPECT_EQ(dialogs.pendingAnswers(), 0u);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "PERIODO: MAIO E JUNHO"), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "MAIO/2018"), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "2.000,00"), texts.end()) << "May's 1218.01.1 contributions";
+}
+
+TEST_F(BimonthlyDispatchTest, AnnexesWithoutEntryFormOnlyTakeTheCheckMark)
+{
+    for (int item : {1, 2}) {
+        click(item, 0, [&](TPrincipalPrev& w) {
+            EXPECT_EQ(mark(w, item), 0);
+            EXPECT_EQ(mark(w, 0), -1);
+        });
+    }
+    EXPECT_TRUE(dialogs.shown().empty());
+}
+
+TEST_F(BimonthlyDispatchTest, EntryFormIsFreedAndTheItemNotMarkedWhenAnErrorEscapes)
+{
+    dialogs.answer(Button::No);
+    dialogs.answerModal([](QWidget&) -> int { throw Exception("falha na digitação"); });
+    bool ran = false;
+    testprog::runProgram(testprog::kLauncher, [&] {
+        TPrincipalPrev& w = *PrincipalPrev;
+        w.cbBim->setCurrentIndex(2);
+        w.lstBIMESTRAIS->setCurrentItem(w.lstBIMESTRAIS->topLevelItem(0));
+        EXPECT_THROW(w.lstBIMESTRAISClick(), Exception);
+        EXPECT_EQ(frmanexo4, nullptr);
+        EXPECT_EQ(mark(w, 0), -1);
+        ran = true;
+    });
+    EXPECT_TRUE(ran);
+}
+
+}  // namespace
