@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTreeWidget>
+#include <string>
+#include <vector>
+
+#include "ProgramRun.h"
+#include "app/UAguardeVista.h"
+#include "app/uPrincipalPrev.h"
+#include "platform/ui/ScriptedDialogs.h"
+#include "statements/UBALANCOPATRIMONIAL14.h"
+#include "support/Installation.h"
+#include "support/QtApp.h"
+
+namespace {
+
+const std::string kRecusa =
+    "Devido a implantação do novo plano de contas PCASP esses anexos devem ser emitidos exclusivamente pelo módulo "
+    "diário-razão!";
+const std::string kSemFinalizacao =
+    "Ainda não foram encontrados os lançamentos de finalização do diário (AUDESP)! Portanto poderão haver "
+    "divergências nos valores aqui demonstrados!";
+const std::string kDiarioNaoFinalizado =
+    "Não foi encontrada data de finalização do Diário TCE ! Finalize primeiro o Diário!";
+const char* const kFinalizacao =
+    "INSERT INTO CONDIA_TCE (DATAE, IE, UG, BALCO, DEBIT, CREDI) VALUES ('31.12.2018', 33, 7, '291110101', 10, 0)";
+
+// A click on an item of the annual list, as the user makes it: the item becomes current, the button is released.
+void clickAnnual(TPrincipalPrev& w, int index)
+{
+    QTreeWidgetItem* item = w.lstANUAIS->topLevelItem(index);
+    w.lstANUAIS->setCurrentItem(item);
+    const QPoint at = w.lstANUAIS->visualItemRect(item).center();
+    QMouseEvent release(QEvent::MouseButtonRelease, at, w.lstANUAIS->viewport()->mapToGlobal(at), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w.lstANUAIS->viewport(), &release);
+}
+
+struct DispatchCase {
+    const char* name;
+    std::vector<std::string> setup;  // SQL on the year database
+    int index;                       // item of the annual list
+    std::vector<std::string> messages;
+    bool preview;
+    bool waitForm;
+    bool marked;
+};
+
+void PrintTo(const DispatchCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class AnnualDispatchTest : public ::testing::TestWithParam<DispatchCase> {
+protected:
+    void SetUp() override
+    {
+        testsupport::ensureQtApp();
+        inst.createDatabases();
+    }
+    testdb::Installation inst{"2018"};
+    ui::ScriptedDialogs dialogs;
+};
+
+TEST_P(AnnualDispatchTest, RefusalWarningWaitFormPreviewAndMark)
+{
+    const DispatchCase& c = GetParam();
+    for (const auto& sql : c.setup) inst.exec(sql);
+    // The messages come before the preview; each is answered with OK.
+    for (size_t i = 0; i < c.messages.size(); ++i) dialogs.answer(ui::Button::Ok);
+    bool waitFormShownDuringPreview = false, statementAlive = false;
+    if (c.preview)
+        dialogs.answerPreview([&](const report::Document& doc) {
+            waitFormShownDuringPreview = frmAguardeVista && frmAguardeVista->isVisible() &&
+                                         dialogs.cursorStack() == std::vector<ui::Cursor>{ui::Cursor::SqlWait};
+            statementAlive = FRMBALANCOPATRIMONIAL != nullptr;
+            EXPECT_FALSE(doc.pages.empty());
+        });
+    int state = -2;
+    testprog::runProgram(testprog::kLauncher, [&] {
+        clickAnnual(*PrincipalPrev, c.index);
+        state = TPrincipalPrev::StateIndex(PrincipalPrev->lstANUAIS->topLevelItem(c.index));
+        EXPECT_EQ(PrincipalPrev->findChild<QWidget*>("FRMBALANCOPATRIMONIAL"), nullptr);
+    });
+
+    std::vector<std::string> messages;
+    for (const auto& d : dialogs.shown())
+        if (d.kind == ui::RecordedDialog::Message) {
+            messages.push_back(d.text);
+            EXPECT_EQ(d.caption, "Atenção");
+            EXPECT_EQ(d.icon, ui::Icon::Warning);
+        }
+    EXPECT_EQ(messages, c.messages);
+    EXPECT_EQ(dialogs.pendingAnswers(), 0u);
+    if (c.preview) {
+        EXPECT_TRUE(waitFormShownDuringPreview);
+        EXPECT_TRUE(statementAlive);
+    }
+    EXPECT_EQ(dialogs.cursorHistory().size(), c.waitForm ? 1u : 0u);
+    EXPECT_TRUE(dialogs.cursorStack().empty());
+    EXPECT_EQ(frmAguardeVista, nullptr);
+    EXPECT_EQ(FRMBALANCOPATRIMONIAL, nullptr);
+    EXPECT_EQ(state, c.marked ? 0 : -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Items, AnnualDispatchTest,
+    ::testing::Values(
+        DispatchCase{"From2013WithPcaspSIsRefused", {"UPDATE CADCLI SET MEXER = '2013', PCASP = 'S'"}, 3,
+                     {kRecusa}, false, false, false},
+        DispatchCase{"LowerCaseSIsNotRefused",
+                     {"UPDATE CADCLI SET MEXER = '2013', PCASP = 's'", kFinalizacao}, 3, {}, true, true, true},
+        DispatchCase{"Year2012WithSIsNotRefused", {"UPDATE CADCLI SET MEXER = '2012', PCASP = 'S'", kFinalizacao}, 3,
+                     {}, true, true, true},
+        DispatchCase{"BalanceSheetWithoutClosingEntriesWarnsAndPreviewsNoLines", {}, 3,
+                     {kSemFinalizacao, kDiarioNaoFinalizado}, true, true, true},
+        DispatchCase{"BudgetBalanceHasNoClosingWarning", {}, 0, {}, false, true, true},
+        DispatchCase{"FinancialBalanceWarnsWithoutClosingEntries", {}, 1, {kSemFinalizacao}, false, true, true},
+        DispatchCase{"VariationsWarnWithoutClosingEntries", {}, 2, {kSemFinalizacao}, false, true, true},
+        DispatchCase{"NoWarningWhenTheDiaryIsClosed", {kFinalizacao}, 1, {}, false, true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class AnnualDispatchFailureTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        testsupport::ensureQtApp();
+        inst.createDatabases();
+    }
+    testdb::Installation inst{"2018"};
+    ui::ScriptedDialogs dialogs;
+};
+
+TEST_F(AnnualDispatchFailureTest, AFailedComputationIsReportedAndNothingIsPreviewed)
+{
+    // The assets compute; the first liabilities line overflows its sum.
+    inst.exec(kFinalizacao);
+    inst.exec("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 10000) DO BEGIN INSERT INTO CONDIA_TCE "
+              "(DATAE, IE, UG, BALCO, DEBIT, CREDI) VALUES ('01.01.2018', 1, 7, '212160101', 0, 9999999999999.99); "
+              "I = I + 1; END END");
+    dialogs.answer(ui::Button::Ok);  // the application's handler shows the error
+    int state = -2;
+    size_t assetsRows = 0;
+    testprog::runProgram(testprog::kLauncher, [&] {
+        clickAnnual(*PrincipalPrev, 3);
+        state = TPrincipalPrev::StateIndex(PrincipalPrev->lstANUAIS->topLevelItem(3));
+        EXPECT_EQ(PrincipalPrev->findChild<QWidget*>("FRMBALANCOPATRIMONIAL"), nullptr);
+        // The same computation, by hand: the assets were appended before the failure.
+        TFRMBALANCOPATRIMONIAL form;
+        try {
+            form.FormCreate();
+        } catch (const std::exception&) {
+        }
+        assetsRows = static_cast<size_t>(form.CDSATIVO.recordCount());
+    });
+    EXPECT_GT(assetsRows, 0u);
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].kind, ui::RecordedDialog::Message);
+    EXPECT_EQ(dialogs.shown()[0].text.rfind("O seguinte erro ocorreu...\rErro:", 0), 0u) << dialogs.shown()[0].text;
+    EXPECT_NE(dialogs.shown()[0].text.find("Integer overflow"), std::string::npos) << dialogs.shown()[0].text;
+    EXPECT_EQ(frmAguardeVista, nullptr);
+    EXPECT_EQ(FRMBALANCOPATRIMONIAL, nullptr);
+    EXPECT_EQ(dialogs.cursorHistory().size(), 1u);
+    EXPECT_TRUE(dialogs.cursorStack().empty());
+    EXPECT_EQ(state, -1);
+}
+
+TEST_F(AnnualDispatchFailureTest, YearThatIsNotANumberReachesTheHandlerAndNothingElseHappens)
+{
+    inst.exec("UPDATE CADCLI SET MEXER = NULL");
+    dialogs.answer(ui::Button::Ok);
+    int state = -2;
+    testprog::runProgram(testprog::kLauncher, [&] {
+        clickAnnual(*PrincipalPrev, 3);
+        state = TPrincipalPrev::StateIndex(PrincipalPrev->lstANUAIS->topLevelItem(3));
+    });
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_NE(dialogs.shown()[0].text.find("is not a valid integer value"), std::string::npos) << dialogs.shown()[0].text;
+    EXPECT_TRUE(dialogs.cursorHistory().empty());
+    EXPECT_EQ(state, -1);
+}
+
+}  // namespace
