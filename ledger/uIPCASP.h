@@ -77,4 +77,8 @@ public:
     virtual int GetNiveisReceita() = 0;
     virtual std::string GetMascaraReceita() = 0;
     virtual int GetTamanhoSubdesdobro(const std::string& Uf) = 0;
+
+    // Expense, revenue, funding-source, nature, auxiliary and MSC lookups.
+
+    // Conta-corrente column sets.
 };

@@ -72,6 +72,10 @@ public:
     // 0 for a code that is not one of the 27.
     int GetTamanhoSubdesdobro(const std::string& Uf) override;
 
+    // Expense, revenue, funding-source, nature, auxiliary and MSC lookups.
+
+    // Conta-corrente column sets.
+
     // Funding-source expression over the TCE diary; set for MG only.
     const std::string& FiltroFonte() const { return FFiltroFonte; }
 
