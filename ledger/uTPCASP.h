@@ -73,9 +73,27 @@ public:
     int GetTamanhoSubdesdobro(const std::string& Uf) override;
 
     // Expense, revenue, funding-source, nature, auxiliary and MSC lookups.
+    std::shared_ptr<IPCASPDespesaResult> ConsultaDespesa(const std::string& Catec) override;
+    std::shared_ptr<IPCASPReceitaResult> ConsultaReceita(const std::string& Codre) override;
+    std::string GetContaEvento(const std::string& Conta) override;
+    PcaspVariant GetInfoComplementarMSC(int Tipo, const std::string& Parte) override;
+    PcaspVariant GetArquivoAuxiliar(const std::string& NomeArquivo) override;
+    std::string GetFiltroFonteLivre(const std::string& Alias) override;
+    bool ExisteNaturezaMSC(const std::string& Natureza, bool Analitica) override;
+    std::string GetFiltroNaturezaMSC(const std::string& Natureza) override;
+    std::string GetFiltroFonteRecurso(const std::string& Alias, const std::string& AliasAnterior,
+                                      std::uint8_t Indice, TComponent* Componente) override;
 
     // Conta-corrente column sets.
+    PcaspVariant GetContaCorrente(int Tipo, const std::string& Parte) override;
 
+private:
+    // The layouts of MT, PI and PE; each assigns Result or leaves it untouched.
+    void ContaCorrenteMT(int Tipo, const std::string& Parte, PcaspVariant& Result);
+    void ContaCorrentePI(int Tipo, const std::string& Parte, PcaspVariant& Result);
+    void ContaCorrentePE(int Tipo, const std::string& Parte, PcaspVariant& Result);
+
+public:
     // Funding-source expression over the TCE diary; set for MG only.
     const std::string& FiltroFonte() const { return FFiltroFonte; }
 
@@ -96,4 +114,10 @@ private:
     std::string F_UF_RECEITA;
     std::string F_UF_DESPESA;
     std::string F_UF_PLANO;
+
+    // National list of expense natures of the exercise year (columns C, G, M, E, D, TIPO),
+    // loaded by the first nature lookup and kept.
+    void CarregaNaturezasMSC();
+    bool FNaturezasMSCCarregadas = false;
+    DataPacket _CdsNMSC;
 };

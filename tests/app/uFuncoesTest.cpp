@@ -249,6 +249,19 @@ public:
     int GetNiveisReceita() override { return 0; }
     std::string GetMascaraReceita() override { return ""; }
     int GetTamanhoSubdesdobro(const std::string&) override { return 2; }
+    std::shared_ptr<IPCASPDespesaResult> ConsultaDespesa(const std::string&) override { return {}; }
+    std::shared_ptr<IPCASPReceitaResult> ConsultaReceita(const std::string&) override { return {}; }
+    std::string GetContaEvento(const std::string&) override { return ""; }
+    PcaspVariant GetInfoComplementarMSC(int, const std::string&) override { return {}; }
+    PcaspVariant GetArquivoAuxiliar(const std::string&) override { return {}; }
+    std::string GetFiltroFonteLivre(const std::string&) override { return ""; }
+    bool ExisteNaturezaMSC(const std::string&, bool) override { return false; }
+    std::string GetFiltroNaturezaMSC(const std::string&) override { return ""; }
+    std::string GetFiltroFonteRecurso(const std::string&, const std::string&, std::uint8_t, TComponent*) override
+    {
+        return "";
+    }
+    PcaspVariant GetContaCorrente(int, const std::string&) override { return {}; }
 
 private:
     bool estrutura2018_;

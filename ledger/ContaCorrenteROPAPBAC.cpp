@@ -1,0 +1,231 @@
+// The conta-corrente column sets of the RO, PA, PB and AC layouts.
+#include "ledger/ContaCorrenteTabela.h"
+
+namespace contacorrente {
+
+const Tabela& TabelaROAte2016()
+{
+    static const Tabela tabela{{
+        {{0}, {
+            {"A", Nomes({"UG", "BALCO", "ISF"})},
+            {"S", Texto("CONDIA_TCE.UG,CONDIA_TCE.BALCO, COALESCE(CONDIA_TCE.ISF, CONPLA_TCE.IDENTIFICADOR_SUP_FINAN) AS ISF ")},
+        }},
+        {{1}, {
+            {"A", Nomes({"UG", "BALCO", "FONGRUPO", "FONCODIGO", "FONRO", "VINGRUPO", "VINCODIGO", "ISF"})},
+            {"S", Texto("CONDIA_TCE.UG, CONDIA_TCE.BALCO, CONDIA_TCE.FONGRUPO, COALESCE(CONDIA_TCE.FONCODIGO,'00')AS FONCODIGO,COALESCE(CONDIA_TCE.FONRO,0)AS FONRO, CONDIA_TCE.VINGRUPO, CONDIA_TCE.VINCODIGO, COALESCE(CONDIA_TCE.ISF,CONPLA_TCE.IDENTIFICADOR_SUP_FINAN) AS ISF ")},
+        }},
+        {{2}, {
+            {"A", Nomes({"UG", "BALCO", "BANCO", "AGENCIA", "DVAGENCIA", "CONTA_XML", "DVCONTA_XML", "ISF"})},
+            {"S", Texto("CONDIA_TCE.UG, CONDIA_TCE.BALCO, CONDIA_TCE.BANCO, CONDIA_TCE.AGENCIA, CONDIA_TCE.DVAGENCIA, CONDIA_TCE.CONTA_XML, CONDIA_TCE.DVCONTA_XML, COALESCE(CONDIA_TCE.ISF,CONPLA_TCE.IDENTIFICADOR_SUP_FINAN) AS ISF ")},
+        }},
+        {{3}, {
+            {"A", Nomes({"UG", "BALCO", "FORN_TIPO", "FORN_IDENT", "ISF"})},
+            {"S", Texto("CONDIA_TCE.UG, CONDIA_TCE.BALCO, CONDIA_TCE.FORN_TIPO, CONDIA_TCE.FORN_IDENT, COALESCE(CONDIA_TCE.ISF,CONPLA_TCE.IDENTIFICADOR_SUP_FINAN) AS ISF ")},
+        }},
+        {{4}, {
+            {"A", Nomes({"UG", "BALCO", "CODRE", "ISF"})},
+            {"S", Texto("CONDIA_TCE.UG, CONDIA_TCE.BALCO, CONDIA_TCE.CODRE, COALESCE(CONDIA_TCE.ISF, CONPLA_TCE.IDENTIFICADOR_SUP_FINAN) AS ISF")},
+        }},
+    }};
+    return tabela;
+}
+
+const Tabela& TabelaRODesde2017()
+{
+    static const Tabela tabela{{
+        {{0, 1}, {
+            {"A", Nomes({"UG", "BALCO", "ISF"})},
+            {"S", Texto("CONDIA_TCE.UG,CONDIA_TCE.BALCO, COALESCE(CONDIA_TCE.ISF, CONPLA_TCE.IDENTIFICADOR_SUP_FINAN) AS ISF ")},
+        }},
+        {{2}, {
+            {"A", Nomes({"UG", "BALCO", "BANCO", "AGENCIA", "DVAGENCIA", "CONTA_XML", "DVCONTA_XML", "ISF"})},
+            {"S", Texto("CONDIA_TCE.UG, CONDIA_TCE.BALCO, CONDIA_TCE.BANCO, CONDIA_TCE.AGENCIA, CONDIA_TCE.DVAGENCIA, CONDIA_TCE.CONTA_XML, CONDIA_TCE.DVCONTA_XML, COALESCE(CONDIA_TCE.ISF,CONPLA_TCE.IDENTIFICADOR_SUP_FINAN) AS ISF ")},
+        }},
+        {{3, 9, 10, 11, 13}, {
+            {"A", Nomes({"UG", "BALCO", "FONGRUPO", "FONCODIGO", "FONRO", "VINGRUPO", "VINCODIGO", "ISF"})},
+            {"S", Texto("CONDIA_TCE.UG, CONDIA_TCE.BALCO, CONDIA_TCE.FONGRUPO, COALESCE(CONDIA_TCE.FONCODIGO,'00')AS FONCODIGO,COALESCE(CONDIA_TCE.FONRO,0)AS FONRO, CONDIA_TCE.VINGRUPO, CONDIA_TCE.VINCODIGO, COALESCE(CONDIA_TCE.ISF,CONPLA_TCE.IDENTIFICADOR_SUP_FINAN) AS ISF ")},
+        }},
+        {{4}, {
+            {"A", Nomes({"UG", "BALCO", "CODRE", "ISF"})},
+            {"S", Texto("CONDIA_TCE.UG, CONDIA_TCE.BALCO, CONDIA_TCE.CODRE, COALESCE(CONDIA_TCE.ISF, CONPLA_TCE.IDENTIFICADOR_SUP_FINAN) AS ISF")},
+        }},
+        {{6}, {
+            {"A", Nomes({"UG", "BALCO", "FORN_TIPO", "FORN_IDENT", "ISF"})},
+            {"S", Texto("CONDIA_TCE.UG, CONDIA_TCE.BALCO, CONDIA_TCE.FORN_TIPO, CONDIA_TCE.FORN_IDENT, COALESCE(CONDIA_TCE.ISF,CONPLA_TCE.IDENTIFICADOR_SUP_FINAN) AS ISF ")},
+        }},
+    }};
+    return tabela;
+}
+
+const Tabela& TabelaPA()
+{
+    static const Tabela tabela{{
+        {{0, 12}, {
+            {"A", Nomes({"UG", "BALCO", "EVTCE", "HISTOTCE"})},
+            {"S", Texto("CONDIA_TCE.UG,CONDIA_TCE.BALCO ")},
+        }},
+        {{1, 15, 17, 18}, {
+            {"A", Nomes({"UG", "BALCO", "ISF", "EVTCE", "HISTOTCE"})},
+            {"S", Texto("CONDIA_TCE.UG,CONDIA_TCE.BALCO, COALESCE(CONDIA_TCE.ISF, CONPLA_TCE.IDENTIFICADOR_SUP_FINAN) AS ISF ")},
+        }},
+        {{2}, {
+            {"A", Nomes({"UG", "BALCO", "BANCO", "AGENCIA", "CONTA_XML", "EVTCE", "HISTOTCE"})},
+            {"S", Texto("CONDIA_TCE.UG, CONDIA_TCE.BALCO, CONDIA_TCE.BANCO, CONDIA_TCE.AGENCIA, CONDIA_TCE.CONTA_XML ")},
+        }},
+        {{3}, {
+            {"A", Nomes({"UG", "BALCO", "BANCO", "AGENCIA", "CONTA_XML", "FONINDUSO", "FONGRUPO", "FONCODIGO", "EVTCE", "HISTOTCE"})},
+            {"S", Texto("CONDIA_TCE.UG, CONDIA_TCE.BALCO, CONDIA_TCE.BANCO, CONDIA_TCE.AGENCIA, CONDIA_TCE.CONTA_XML, CONDIA_TCE.FONINDUSO, CONDIA_TCE.FONGRUPO, CONDIA_TCE.FONCODIGO ")},
+        }},
+        {{4}, {
+            {"A", Nomes({"UG", "BALCO", "CODLO", "CDFUNCAO", "CDSUBFUNCAO", "CDPROGRAMA", "CDPROJATIV", "CDCATEC", "SUBDESDOBRO", "FONINDUSO", "FONGRUPO", "FONCODIGO", "EVTCE", "HISTOTCE"})},
+            {"S", Texto("CONDIA_TCE.UG, CONDIA_TCE.BALCO, CONDIA_TCE.CODLO, CONDIA_TCE.CDFUNCAO, CONDIA_TCE.CDSUBFUNCAO,CONDIA_TCE.CDPROGRAMA, CONDIA_TCE.CDPROJATIV, CONDIA_TCE.CDCATEC||'.'||COALESCE(CONDIA_TCE.SUBDESDOBRO, '00') AS CDCATEC, CONDIA_TCE.FONINDUSO, CONDIA_TCE.FONGRUPO, CONDIA_TCE.FONCODIGO ")},
+        }},
+        {{5}, {
+            {"A", Nomes({"UG", "BALCO", "CODRE", "FONINDUSO", "FONGRUPO", "FONCODIGO", "EVTCE", "HISTOTCE"})},
+            {"S", Texto("CONDIA_TCE.UG, CONDIA_TCE.BALCO, CONDIA_TCE.CODRE, CONDIA_TCE.FONINDUSO, CONDIA_TCE.FONGRUPO, CONDIA_TCE.FONCODIGO ")},
+        }},
+        {{6}, {
+            {"A", Nomes({"UG", "BALCO", "FORN_TIPO", "FORN_IDENT"})},
+            {"S", Texto("CONDIA_TCE.UG, CONDIA_TCE.BALCO, CONDIA_TCE.FORN_TIPO, CONDIA_TCE.FORN_IDENT ")},
+        }},
+        {{7}, {
+            {"A", Nomes({"UG", "BALCO", "FORN_TIPO", "FORN_IDENT", "", ""})},
+            {"S", Texto("CONDIA_TCE.UG, CONDIA_TCE.BALCO, CONDIA_TCE.FORN_IDENT")},
+        }},
+        {{8}, {
+            {"A", Nomes({"UG", "BALCO", "CDCATEC", "CODLO", "UO", "UE", "CDFUNCAO", "CDSUBFUNCAO", "CDPROGRAMA", "CDPROJATIV", "FONINDUSO", "FONGRUPO", "FONCODIGO", "DATA_XML", "ANO_DOC", "NDOC", "TPEM_NDOC", "LICIT", "NUMLIC", "REGIMEDESPESA", "FORN_TIPO", "FORN_IDENT", "EVTCE", "HISTOTCE"})},
+            {"S", Texto("CONDIA_TCE.UG, CONDIA_TCE.BALCO, CONDIA_TCE.CDCATEC,CONDIA_TCE.CODLO,CONDIA_TCE.UO,CONDIA_TCE.UE,CONDIA_TCE.CDFUNCAO,CONDIA_TCE.CDSUBFUNCAO, CONDIA_TCE.CDPROGRAMA,CONDIA_TCE.CDPROJATIV,CONDIA_TCE.FONINDUSO,CONDIA_TCE.FONGRUPO,CONDIA_TCE.FONCODIGO,CONDIA_TCE.DATA_XML, CONDIA_TCE.ANO_DOC, CONDIA_TCE.NDOC,CONDIA_TCE.TPEM_NDOC, CONDIA_TCE.LICIT,CONDIA_TCE.NUMLIC,CONDIA_TCE.REGIMEDESPESA,CONDIA_TCE.FORN_TIPO,CONDIA_TCE.FORN_IDENT ")},
+        }},
+        {{9}, {
+            {"A", Nomes({"UG", "BALCO", "FONINDUSO", "FONGRUPO", "FONCODIGO", "ISF", "EVTCE", "HISTOTCE"})},
+            {"S", Texto("CONDIA_TCE.UG, CONDIA_TCE.BALCO, CONDIA_TCE.FONINDUSO, CONDIA_TCE.FONGRUPO, CONDIA_TCE.FONCODIGO, COALESCE(CONDIA_TCE.ISF, CONPLA_TCE.IDENTIFICADOR_SUP_FINAN) AS ISF ")},
+        }},
+        {{10, 11}, {
+            {"A", Nomes({"UG", "BALCO", "FONINDUSO", "FONGRUPO", "FONCODIGO", "EVTCE", "HISTOTCE"})},
+            {"S", Texto("CONDIA_TCE.UG, CONDIA_TCE.BALCO, CONDIA_TCE.FONINDUSO, CONDIA_TCE.FONGRUPO, CONDIA_TCE.FONCODIGO ")},
+        }},
+        {{13}, {
+            {"A", Nomes({"UG", "BALCO", "MES", "EXERC_COMPET", "CODLO", "CDFUNCAO", "CDSUBFUNCAO", "CDPROGRAMA", "CDPROJATIV", "CDCATEC", "SUBDESDOBRO", "FONINDUSO", "FONGRUPO", "FONCODIGO", "EVTCE", "HISTOTCE"})},
+            {"S", Texto("CONDIA_TCE.UG, CONDIA_TCE.BALCO, CONDIA_TCE.MES, CONDIA_TCE.EXERC_COMPET, CONDIA_TCE.CODLO, CONDIA_TCE.CDFUNCAO, CONDIA_TCE.CDSUBFUNCAO,CONDIA_TCE.CDPROGRAMA, CONDIA_TCE.CDPROJATIV, CONDIA_TCE.CDCATEC||'.'||COALESCE(CONDIA_TCE.SUBDESDOBRO, '00') AS CDCATEC, CONDIA_TCE.FONINDUSO, CONDIA_TCE.FONGRUPO, CONDIA_TCE.FONCODIGO ")},
+        }},
+        {{14}, {
+            {"A", Nomes({"UG", "BALCO", "CDFUNCAO", "CDSUBFUNCAO", "CDPROGRAMA", "CDPROJATIV", "EXERC_COMPET", "EVTCE", "HISTOTCE"})},
+            {"S", Texto("CONDIA_TCE.UG, CONDIA_TCE.BALCO, CONDIA_TCE.CDFUNCAO, CONDIA_TCE.CDSUBFUNCAO, CONDIA_TCE.CDPROGRAMA, CONDIA_TCE.CDPROJATIV, CONDIA_TCE.EXERC_COMPET ")},
+        }},
+    }};
+    return tabela;
+}
+
+const Tabela& TabelaPB()
+{
+    static const Tabela tabela{{
+        {{0}, {
+            {"A", Nomes({"UG", "BALCO"})},
+            {"S", Texto("CONDIA_TCE.UG,CONDIA_TCE.BALCO ")},
+            {"G", Texto("'Sem conta corrente'")},
+        }},
+        {{1}, {
+            {"A", Nomes({"UG", "BALCO", "ISF"})},
+            {"S", Texto("CONDIA_TCE.UG,CONDIA_TCE.BALCO, COALESCE(CONDIA_TCE.ISF, CONPLA_TCE.IDENTIFICADOR_SUP_FINAN) AS ISF ")},
+            {"G", Texto("COALESCE(CONDIA_TCE.ISF, CONPLA_TCE.IDENTIFICADOR_SUP_FINAN)")},
+        }},
+        {{2}, {
+            {"A", Nomes({"UG", "BALCO", "CODLO", "NDOC", "ANO_DOC"})},
+            {"S", Texto("CONDIA_TCE.UG,CONDIA_TCE.BALCO,CONDIA_TCE.CODLO, CONDIA_TCE.NDOC ")},
+            {"G", Texto("COALESCE(LEFT(CONDIA_TCE.CODLO||'00000',5),'XXXXX')||RIGHT('0000000'||CONDIA_TCE.NDOC,7)")},
+        }},
+        {{3}, {
+            {"A", Nomes({"UG", "BALCO", "VINGRUPO", "VINCODIGO"})},
+            {"S", Texto("CONDIA_TCE.UG,CONDIA_TCE.BALCO,CONDIA_TCE.VINGRUPO, CONDIA_TCE.VINCODIGO ")},
+            {"G", Texto("COALESCE(VINCODIGO.VINCODIGO_TCE, '00')")},
+        }},
+        {{4}, {
+            {"A", Nomes({"UG", "BALCO", "CODRE", "VINCODIGO_TCE"})},
+            {"S", Texto("CONDIA_TCE.UG,CONDIA_TCE.BALCO,CONDIA_TCE.CODRE, VINCODIGO.VINCODIGO_TCE")},
+            {"G", Ate(2016), Texto("REPLACE(CONDIA_TCE.CODRE,'.','') ")},
+            {"G", Desde(2017), Texto("case  when CONDIA_TCE.CODRE like '95%' then (select first 1                                        left(replace(D.CODRE, '.', ''), 8)                                         from RECORC_DEDUCOES D                                         where D.COD_TCE = CONDIA_TCE.CODRE)  else coalesce((select first 1 RECDIS.COD_TCE                 from RECDIS                 inner join RECTAB on RECDIS.CODRE = RECTAB.CODRE                 where RECTAB.CODRENUMERO = CONDIA_TCE.CODRE), (replace(left(CONDIA_TCE.CODRE, 8), '.', ''))) end || VINCODIGO.VINCODIGO_TCE || VINCODIGO.VINCODIGO_TCE")},
+        }},
+        {{5}, {
+            {"A", Nomes({"UG", "BALCO", "CONTA", "ISF"})},
+            {"S", Texto("CONDIA_TCE.UG,CONDIA_TCE.BALCO,CONDIA_TCE.CONTA,COALESCE(CONDIA_TCE.ISF, CONPLA_TCE.IDENTIFICADOR_SUP_FINAN) AS ISF ")},
+            {"G", Ate(2016), Texto("RIGHT('0000000000000'||CONDIA_TCE.CONTA,13)||COALESCE(CONDIA_TCE.ISF, CONPLA_TCE.IDENTIFICADOR_SUP_FINAN) ")},
+            {"G", Desde(2017), Texto("DESCON.BANCO||RIGHT('000000'||replace(DESCON.AGENCIA, '-', ''),6)||RIGHT('0000000000000'||replace(CONDIA_TCE.CONTA, '-', ''),13)||CASE DESCON_DETALHE.BALCO_TCE WHEN '111115000' THEN 2 WHEN '111115001' THEN 3 WHEN '111115002' THEN 4 WHEN '111115003' THEN 5 WHEN '111115004' THEN 6 WHEN '111115099' THEN 7 ELSE 1 END|| COALESCE(CONDIA_TCE.ISF, CONPLA_TCE.IDENTIFICADOR_SUP_FINAN) ")},
+        }},
+        {{6}, {
+            {"A", Nomes({"UG", "BALCO", "CODLO", "CDFUNCAO", "CDSUBFUNCAO", "CDPROGRAMA", "CDPROJATIV", "CDCATEC", "VINCODIGO_TCE"})},
+            {"S", Texto("CONDIA_TCE.UG,CONDIA_TCE.BALCO,CONDIA_TCE.CODLO, CONDIA_TCE.CDFUNCAO, CONDIA_TCE.CDSUBFUNCAO, CONDIA_TCE.CDPROGRAMA, CONDIA_TCE.CDPROJATIV, CONDIA_TCE.CDCATEC, VINCODIGO.VINCODIGO_TCE ")},
+            {"G", Ate(2016), Texto("REPLACE(COALESCE(LEFT(CONDIA_TCE.CODLO||'00000',5),'XXXXX')||RIGHT('00'||CONDIA_TCE.CDFUNCAO,2)||RIGHT('000'||CONDIA_TCE.CDSUBFUNCAO,3)||RIGHT('0000'||CONDIA_TCE.CDPROGRAMA,4)||RIGHT('0000'||CONDIA_TCE.CDPROJATIV,4)||CONDIA_TCE.CDCATEC,'.','') ")},
+            {"G", Desde(2017), Texto("REPLACE(COALESCE(LEFT(CONDIA_TCE.CODLO||'00000',5),'XXXXX')||RIGHT('00'||CONDIA_TCE.CDFUNCAO,2)||RIGHT('000'||CONDIA_TCE.CDSUBFUNCAO,3)||RIGHT('0000'||CONDIA_TCE.CDPROGRAMA,4)||RIGHT('0000'||CONDIA_TCE.CDPROJATIV,4)||LEFT(CONDIA_TCE.CDCATEC,9),'.','')||VINCODIGO.VINCODIGO_TCE")},
+        }},
+        {{7}, {
+            {"A", Nomes({"UG", "BALCO", "FORN_IDENT", "ISF"})},
+            {"S", Texto("CONDIA_TCE.UG,CONDIA_TCE.BALCO,CONDIA_TCE.FORN_IDENT,COALESCE(CONDIA_TCE.ISF, CONPLA_TCE.IDENTIFICADOR_SUP_FINAN) AS ISF ")},
+            {"G", Texto("COALESCE(RIGHT('00000000000000'||CONDIA_TCE.FORN_IDENT,14), '00000000000000')||COALESCE(CONDIA_TCE.ISF, CONPLA_TCE.IDENTIFICADOR_SUP_FINAN) ")},
+        }},
+        {{8}, {
+            {"A", Nomes({"UG", "BALCO", "CODLO", "NDOC", "NUMLIQ", "ISF"})},
+            {"S", Texto("CONDIA_TCE.UG,CONDIA_TCE.BALCO,CONDIA_TCE.CODLO, CONDIA_TCE.ANO_DOC, CONDIA_TCE.NDOC, CONDIA_TCE.NUMLIQ,COALESCE(CONDIA_TCE.ISF, CONPLA_TCE.IDENTIFICADOR_SUP_FINAN) AS ISF ")},
+            {"G", Texto("CONDIA_TCE.ANO_DOC||COALESCE(LEFT(CONDIA_TCE.CODLO||'00000',5),'XXXXX')||RIGHT('0000000'||CONDIA_TCE.NDOC,7)||RIGHT('0000000'||CONDIA_TCE.NUMLIQ,7)||COALESCE(CONDIA_TCE.ISF, CONPLA_TCE.IDENTIFICADOR_SUP_FINAN)")},
+        }},
+        {{9}, {
+            {"A", Nomes({"UG", "BALCO", "CODLO", "NDOC", "ANO_DOC"})},
+            {"S", Texto("CONDIA_TCE.UG,CONDIA_TCE.BALCO,CONDIA_TCE.CODLO,CONDIA_TCE.NDOC, CONDIA_TCE.ANO_DOC ")},
+            {"G", Texto("COALESCE(RIGHT('00000'||CONDIA_TCE.CODLO,5),'XXXXX')||CONDIA_TCE.NDOC||CONDIA_TCE.ANO_DOC ")},
+        }},
+        {{10}, {
+            {"A", Nomes({"UG", "BALCO", "CDPROGRAMA", "CDPROJATIV", "EXERC_COMPET"})},
+            {"S", Texto("CONDIA_TCE.UG,CONDIA_TCE.BALCO,CONDIA_TCE.CDPROGRAMA,CONDIA_TCE.CDPROJATIV, CONDIA_TCE.EXERC_COMPET")},
+            {"G", Texto("CONDIA_TCE.EXERC_COMPET||CONDIA_TCE.CDPROGRAMA||CONDIA_TCE.CDPROJATIV ")},
+        }},
+    }};
+    return tabela;
+}
+
+const Tabela& TabelaAC()
+{
+    static const Tabela tabela{{
+        {{0}, {
+            {"A", Nomes({"UG", "BALCO"})},
+            {"S", Texto("")},
+            {"G", MesmoTexto("S")},
+        }},
+        {{1}, {
+            {"A", Nomes({"UG", "BALCO", "FORN_TIPO", "FORN_IDENT"})},
+            {"S", Texto("CONDIA_TCE.FORN_TIPO, CONDIA_TCE.FORN_IDENT")},
+            {"G", MesmoTexto("S")},
+        }},
+        {{2}, {
+            {"A", Nomes({"UG", "BALCO", "CODRE"})},
+            {"S", Texto("CONDIA_TCE.CODRE")},
+            {"G", MesmoTexto("S")},
+        }},
+        {{3}, {
+            {"A", Nomes({"UG", "BALCO", "CODLO", "CDFUNCAO", "CDSUBFUNCAO", "CDPROGRAMA", "CDPROJATIV", "CDCATEC", "FONGRUPO"})},
+            {"S", Texto("CONDIA_TCE.CODLO, CONDIA_TCE.CDFUNCAO, CONDIA_TCE.CDSUBFUNCAO,CONDIA_TCE.CDPROGRAMA,CONDIA_TCE.CDPROJATIV, CONDIA_TCE.CDCATEC, CONDIA_TCE.FONGRUPO ")},
+            {"G", MesmoTexto("S")},
+        }},
+        {{4, 7}, {
+            {"A", Nomes({"UG", "BALCO", "NDOC", "ANO_DOC", "CODLO", "CDFUNCAO", "CDSUBFUNCAO", "CDPROGRAMA", "CDPROJATIV", "CDCATEC", "FONGRUPO", "FORN_IDENT", "FORN_TIPO"})},
+            {"S", Texto("CONDIA_TCE.NDOC, CONDIA_TCE.ANO_DOC, CONDIA_TCE.CODLO, CONDIA_TCE.CDFUNCAO, CONDIA_TCE.CDSUBFUNCAO,CONDIA_TCE.CDPROGRAMA,CONDIA_TCE.CDPROJATIV, CONDIA_TCE.CDCATEC, CONDIA_TCE.FONGRUPO, CONDIA_TCE.FORN_IDENT, CONDIA_TCE.FORN_TIPO ")},
+            {"G", MesmoTexto("S")},
+        }},
+        {{5}, {
+            {"A", Nomes({"UG", "BALCO", "BANCO", "AGENCIA", "DVAGENCIA", "CONTA_XML", "DVCONTA_XML", "FONGRUPO", "VINGRUPO", "VINCODIGO"})},
+            {"S", Texto("CONDIA_TCE.UG, CONDIA_TCE.BALCO, CONDIA_TCE.BANCO, CONDIA_TCE.AGENCIA, CONDIA_TCE.DVAGENCIA, CONDIA_TCE.CONTA_XML, CONDIA_TCE.DVCONTA_XML, CONDIA_TCE.FONGRUPO, CONDIA_TCE.VINGRUPO, CONDIA_TCE.VINCODIGO ")},
+            {"G", MesmoTexto("S")},
+        }},
+        {{6}, {
+            {"A", Nomes({"UG", "BALCO", "FONGRUPO", "VINGRUPO", "VINCODIGO"})},
+            {"S", Texto("CONDIA_TCE.FONGRUPO, CONDIA_TCE.VINGRUPO, CONDIA_TCE.VINCODIGO ")},
+            {"G", MesmoTexto("S")},
+        }},
+        {{8, 9}, {
+            {"A", Nomes({"UG", "BALCO", "CONTRATO", "ANO_CONTRATO"})},
+            {"S", Texto("CONDIA_TCE.CONTRATO, CONDIA_TCE.ANO_CONTRATO")},
+            {"G", MesmoTexto("S")},
+        }},
+    }};
+    return tabela;
+}
+
+}  // namespace contacorrente
