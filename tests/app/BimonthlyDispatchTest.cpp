@@ -7,13 +7,18 @@
 #include <QTreeWidget>
 
 #include "ProgramRun.h"
+#include "app/AnnexRegistry.h"
 #include "app/uPrincipalPrev.h"
 #include "platform/core/Exceptions.h"
 #include "platform/db/Connection.h"
 #include "platform/report/Document.h"
 #include "platform/ui/ScriptedDialogs.h"
+#include "statements/Uanexo2.h"
 #include "statements/Uanexo4.h"
+#include "statements/Uanexo5.h"
 #include "statements/udmPrevAnexoII.h"
+#include "statements/udmPrevAnexoIII.h"
+#include "statements/udmPrevAnexoIV.h"
 #include "support/Installation.h"
 #include "support/QtApp.h"
 
@@ -168,17 +173,6 @@ TEST_F(BimonthlyDispatchTest, TypingSavesTheBimesterAndViewingThenPreviewsItsRep
     EXPECT_NE(std::find(texts.begin(), texts.end(), "2.000,00"), texts.end()) << "May's 1218.01.1 contributions";
 }
 
-TEST_F(BimonthlyDispatchTest, AnnexesWithoutEntryFormOnlyTakeTheCheckMark)
-{
-    for (int item : {1, 2}) {
-        click(item, 0, [&](TPrincipalPrev& w) {
-            EXPECT_EQ(mark(w, item), 0);
-            EXPECT_EQ(mark(w, 0), -1);
-        });
-    }
-    EXPECT_TRUE(dialogs.shown().empty());
-}
-
 TEST_F(BimonthlyDispatchTest, EntryFormIsFreedAndTheItemNotMarkedWhenAnErrorEscapes)
 {
     dialogs.answer(Button::No);
@@ -194,6 +188,98 @@ TEST_F(BimonthlyDispatchTest, EntryFormIsFreedAndTheItemNotMarkedWhenAnErrorEsca
         ran = true;
     });
     EXPECT_TRUE(ran);
+}
+
+TEST_F(BimonthlyDispatchTest, AnnexIVAsksWithoutBlankTypesIntoPrevAnexo2AndThenPreviewsItsReport)
+{
+    // Typing: the entry form of Annex IV opens on bimester 3; its lines are imported and saved.
+    dialogs.answer(Button::No);
+    dialogs.answerModal([&](QWidget& w) {
+        EXPECT_EQ(&w, frmanexo2);
+        auto& form = static_cast<Tfrmanexo2&>(w);
+        dialogs.answer(Button::Yes);
+        dialogs.answer(Button::Ok);
+        form.BitBtn1->click();
+        form.btnOk->click();
+        return form.ModalResult == Button::Ok ? 1 : 0;
+    });
+    click(2, 2, [&](TPrincipalPrev& w) {
+        EXPECT_EQ(frmanexo2, nullptr) << "the entry form is freed when the click ends";
+        EXPECT_EQ(mark(w, 2), 0);
+    });
+    ASSERT_GE(dialogs.shown().size(), 2u);
+    EXPECT_EQ(dialogs.shown()[0].kind, Kind::Choice);
+    EXPECT_EQ(dialogs.shown()[0].text, "O que fazer?");
+    EXPECT_EQ(dialogs.shown()[1].formName, "Tfrmanexo2");
+    EXPECT_EQ(storedRows(3), 0u) << "Annex II's table is untouched";
+    {
+        db::Connection c;
+        c.params = testdb::ownerParams(inst.yearDatabase());
+        c.connect();
+        EXPECT_EQ(c.select("SELECT * FROM PREV_ANEXO2 WHERE BIM = 3").rows.size(), 11u);
+    }
+
+    // Viewing: the stored bimester previews the report of dmPrevAnexoIV while the entry form exists.
+    dialogs.answer(Button::Yes);
+    std::vector<std::string> texts;
+    dialogs.answerPreview([&](const report::Document& doc) {
+        EXPECT_NE(frmanexo2, nullptr) << "the entry form exists while the report prints";
+        for (const auto& p : doc.pages)
+            for (const auto& t : p.texts()) texts.push_back(t);
+    });
+    click(2, 2);
+    EXPECT_EQ(dialogs.pendingAnswers(), 0u);
+    for (const char* t : {"PERIODO: MAIO E JUNHO", "1. Contribuições Repassadas", "MAIO/2018", "1. Valores Retidos"})
+        EXPECT_NE(std::find(texts.begin(), texts.end(), t), texts.end()) << t;
+}
+
+
+TEST_F(BimonthlyDispatchTest, AnnexIIIViewedBeforeTypingOpensItsFormAndOnceSavedPreviewsItsReport)
+{
+    // Viewing a bimester never typed: the message, then the entry form, where a value is typed and saved.
+    dialogs.answer(Button::Yes);
+    dialogs.answer(Button::Ok);
+    dialogs.answerModal([&](QWidget& w) {
+        EXPECT_EQ(&w, frmanexo5);
+        auto& form = static_cast<Tfrmanexo5&>(w);
+        EXPECT_EQ(dmPrevAnexoIII->CDSMES.recordCount(), 15);
+        EXPECT_TRUE(form.DataSource2->setData(form.DataSource2->index(1, 1), "Caixa Econômica Federal"));
+        form.btnOk->click();
+        return form.ModalResult == Button::Ok ? 1 : 0;
+    });
+    click(1, 2, [&](TPrincipalPrev& w) {
+        EXPECT_EQ(frmanexo5, nullptr) << "the entry form is freed when the click ends";
+        EXPECT_EQ(mark(w, 1), 0);
+    });
+    ASSERT_EQ(kinds(), (std::vector<Kind>{Kind::Choice, Kind::Message, Kind::Modal}));
+    EXPECT_EQ(dialogs.shown()[0].text, "O que fazer?");
+    EXPECT_EQ(dialogs.shown()[1].text, "Os dados ainda não foram digitados! Digite primeiramente as informações!");
+    EXPECT_EQ(dialogs.shown()[2].formName, "Tfrmanexo5");
+    EXPECT_EQ(dialogs.shown()[2].caption, "Demonstrativo financeiro do RPPS - Anexo III");
+    {
+        db::Connection c;
+        c.params = testdb::ownerParams(inst.yearDatabase());
+        c.connect();
+        EXPECT_EQ(c.select("SELECT * FROM PREV_ANEXO5 WHERE BIM = 3").rows.size(), 15u);
+        EXPECT_EQ(c.select("SELECT * FROM PREV_ANEXO5 WHERE VALOR1 = 'Caixa Econômica Federal'").rows.size(), 1u);
+    }
+    EXPECT_EQ(storedRows(3), 0u) << "Annex II's table is untouched";
+
+    // Viewing again: the report of dmPrevAnexoIII, with the typed value and without the declaration.
+    dialogs.answer(Button::Yes);
+    std::vector<std::string> texts;
+    dialogs.answerPreview([&](const report::Document& doc) {
+        EXPECT_NE(frmanexo5, nullptr) << "the entry form exists while the report prints";
+        for (const auto& p : doc.pages)
+            for (const auto& t : p.texts()) texts.push_back(t);
+    });
+    click(1, 2);
+    EXPECT_EQ(dialogs.pendingAnswers(), 0u);
+    for (const char* t : {"DEMONSTRATIVO FINANCEIRO DO REGIME PRÓPRIO DE ", "PERIODO: MAIO E JUNHO", "Gestor",
+                          "Caixa Econômica Federal", "Representante Legal"})
+        EXPECT_NE(std::find(texts.begin(), texts.end(), t), texts.end()) << t;
+    EXPECT_TRUE(
+        std::none_of(texts.begin(), texts.end(), [](const std::string& t) { return t.rfind("Declaro", 0) == 0; }));
 }
 
 }  // namespace

@@ -1,0 +1,247 @@
+#include "statements/udmPrevAnexoIV.h"
+
+#include <QComboBox>
+
+#include "app/uFuncoes.h"
+#include "app/uPrincipalPrev.h"
+#include "app/udmPrev.h"
+#include "platform/core/Currency.h"
+#include "platform/core/Exceptions.h"
+#include "platform/core/Text.h"
+#include "platform/db/Query.h"
+#include "platform/ui/Dialogs.h"
+
+TdmPrevAnexoIV* dmPrevAnexoIV = nullptr;
+
+namespace {
+
+const std::vector<std::string> kCamposGeral = {
+    "ENTE_NOME",     "ENTE_UF",      "ENTE_CNPJ",     "ENTE_ENDER",    "ENTE_CEP",      "ENTE_LEGAL",
+    "ENTE_CPF",      "ENTE_CARGO",   "ENTE_DDD",      "ENTE_FONE",     "ENTE_EMAIL",    "UNIDADE_NOME",
+    "UNIDADE_UF",    "UNIDADE_CNPJ", "UNIDADE_ENDER", "UNIDADE_CEP",   "UNIDADE_LEGAL", "UNIDADE_CPF",
+    "UNIDADE_CARGO", "UNIDADE_DDD",  "UNIDADE_FONE",  "UNIDADE_EMAIL",
+};
+
+std::string sqlSecao(int grupo)
+{
+    return "SELECT * FROM PREV_ANEXO2 WHERE\nGRUPO=" + std::to_string(grupo) + " AND BIM=:BIM";
+}
+
+}  // namespace
+
+TdmPrevAnexoIV::TdmPrevAnexoIV(db::Connection& Conexao)
+    : ui::Component("dmPrevAnexoIV"), DataSetProvider1(&Conexao, "DataSetProvider1")
+{
+    DataSetProvider1.sql = "SELECT * FROM PREV_RESPONSAVEL";
+    DataSetProvider1.BeforeUpdateRecord = [this](db::Provider& p, db::UpdateRow& row, db::UpdateKind kind,
+                                                 bool& applied) {
+        DataSetProvider1BeforeUpdateRecord(p, row, kind, applied);
+    };
+
+    CDSMES.provider = &DataSetProvider1;
+    CDSMES.commandText = "SELECT * FROM PREV_ANEXO2";
+    defineLineFields(CDSMES);
+    // The grid shows the lines by group and sequence, whatever order the table returns.
+    CDSMES.setIndexFieldNames("GRUPO;SEQ");
+    CDSMES.BeforePost = [this](db::ClientDataSet& ds) { CDSMESBeforePost(ds); };
+
+    CDSGERAL.provider = &DataSetProvider1;
+    CDSGERAL.commandText = "SELECT * FROM PREV_RESPONSAVEL";
+    for (const auto& f : kCamposGeral) CDSGERAL.addFieldDef(FieldDef{f, FieldType::String, 0, 0});
+    CDSGERAL.OnReconcileError = [this](db::ClientDataSet& ds, const db::EReconcileError& e, db::UpdateKind kind,
+                                       db::ReconcileAction& action) { CDSGERALReconcileError(ds, e, kind, action); };
+
+    // CDSGRUPO3 holds group 4 (the amounts withheld); the observations are groups 3 and 5.
+    const std::pair<db::ClientDataSet*, int> secoes[] = {
+        {&CDSGRUPO1, 1}, {&CDSGRUPO2, 2}, {&CDSGRUPO3, 4}, {&CDSOBS1, 3}, {&CDSOBS2, 5},
+    };
+    for (auto [ds, grupo] : secoes) {
+        ds->provider = &DataSetProvider1;
+        ds->commandText = sqlSecao(grupo);
+        defineLineFields(*ds);
+        ds->setIndexFieldNames("SEQ");
+    }
+}
+
+TdmPrevAnexoIV::~TdmPrevAnexoIV()
+{
+    if (dmPrevAnexoIV == this) dmPrevAnexoIV = nullptr;
+}
+
+void TdmPrevAnexoIV::defineLineFields(db::ClientDataSet& ds)
+{
+    ds.addFieldDef(FieldDef{"BIM", FieldType::Integer, 0, 0});
+    ds.addFieldDef(FieldDef{"GRUPO", FieldType::Integer, 0, 0});
+    ds.addFieldDef(FieldDef{"SEQ", FieldType::Integer, 0, 0});
+    ds.addFieldDef(FieldDef{"FILTRO", FieldType::String, 200, 0});
+    ds.addFieldDef(FieldDef{"DESCR", FieldType::String, 150, 0});
+    ds.addFieldDef(FieldDef{"VALOR1", FieldType::Float, 0, 0});
+    ds.addFieldDef(FieldDef{"VALOR2", FieldType::Float, 0, 0});
+}
+
+std::array<db::ClientDataSet*, 5> TdmPrevAnexoIV::Secoes()
+{
+    return {&CDSGRUPO1, &CDSGRUPO2, &CDSGRUPO3, &CDSOBS1, &CDSOBS2};
+}
+
+const std::vector<TdmPrevAnexoIV::LinhaFixa>& TdmPrevAnexoIV::LinhasFixas()
+{
+    // GRUPO, SEQ, DESCR, filter under the 2018 codification, filter otherwise, SOBRESCREVE.
+    static const std::vector<LinhaFixa> linhas = {
+        // Contributions passed on by the entity (revenue).
+        {1, 10, "Do ente, relativas às renumerações dos servidores civis ativos", "recdis.codre like '1218.03%'",
+         "recdis.codre like '1210.29.01%'", true},
+        {1, 20, "Do ente, relativas às renumerações dos militares", "", "", true},
+        {1, 30, "Dos servidores civis ativos", "recdis.codre like '1218.01.1%'", "recdis.codre like '1210.29.07%'",
+         true},
+        {1, 40, "Dos servidores inativos e pensionistas civis",
+         "(recdis.codre like '1218.01.2%' or recdis.codre like '1218.01.3%')",
+         "(recdis.codre like '1210.29.09%' or recdis.codre like '1210.29.11%')", true},
+        {1, 50, "Dos militares ativos", "", "", true},
+        {1, 60, "Dos militares da reserva, reformados e seus pensionistas", "", "", true},
+        // Benefits paid directly by the entity (expense).
+        {2, 10, "Benefícios mantidos pelo ente(quando deduzidos da contribuição devida",
+         "(despes.catec like '3.1.90.03%') ", "(despes.catec like '3.1.90.01%' or despes.catec like '3.1.90.09%') ",
+         true},
+        // The entity's observation keeps what the user typed over its caption.
+        {3, 10, "5.Observações:", "", "", false},
+        // Amounts withheld by the managing unit (revenue).
+        {4, 10, "Dos servidores inativos e pensionistas civis",
+         "(recdis.codre like '1218.01.2%' or recdis.codre like '1218.01.3%')",
+         "(recdis.codre like '1210.29.09%' or recdis.codre like '1210.29.11%')", true},
+        {4, 20, "Dos militares da reserva, reformados e seus pensionistas", "", "", true},
+        // The managing unit's observation.
+        {5, 10, "4.Observações:", "", "", false},
+    };
+    return linhas;
+}
+
+int TdmPrevAnexoIV::BimestreEscolhido()
+{
+    if (!PrincipalPrev) throw Exception("A janela principal não existe; não há bimestre escolhido.");
+    return PrincipalPrev->cbBim->currentIndex() + 1;
+}
+
+void TdmPrevAnexoIV::Inicializa_AnexoIV()
+{
+    M = BimestreEscolhido();
+    CDSMES.close();
+    CDSMES.commandText = "SELECT * FROM PREV_ANEXO2 WHERE BIM=" + std::to_string(M);
+    CDSMES.open();
+
+    const bool estrutura2018 = UTILIZA_ESTRUTURA_2018();
+    for (const LinhaFixa& l : LinhasFixas())
+        CARREGA(M, l.GRUPO, l.SEQ, l.DESCR, estrutura2018 ? l.Filtro2018 : l.Filtro, l.SOBRESCREVE);
+
+    for (db::ClientDataSet* secao : Secoes()) {
+        secao->close();
+        secao->setParam("BIM", M);
+    }
+    CDSMES.first();
+}
+
+void TdmPrevAnexoIV::CARREGA(int BIM, int GRUPO, int SEQ, const std::string& DESCR, const std::string& FILTRO,
+                             bool SOBRESCREVE)
+{
+    if (CDSMES.locate("BIM;GRUPO;SEQ", {BIM, GRUPO, SEQ})) {
+        CDSMES.edit();
+        if (SOBRESCREVE) CDSMES.fieldByName("DESCR").setAsString(DESCR);
+        CDSMES.fieldByName("FILTRO").setAsString(FILTRO);
+        CDSMES.post();
+        return;
+    }
+    CDSMES.append();
+    CDSMES.fieldByName("BIM").setAsInteger(BIM);
+    CDSMES.fieldByName("SEQ").setAsInteger(SEQ);
+    CDSMES.fieldByName("GRUPO").setAsInteger(GRUPO);
+    CDSMES.fieldByName("DESCR").setAsString(DESCR);
+    CDSMES.fieldByName("FILTRO").setAsString(FILTRO);
+    CDSMES.fieldByName("VALOR1").setAsFloat(0);
+    CDSMES.fieldByName("VALOR2").setAsFloat(0);
+    CDSMES.post();
+}
+
+std::string TdmPrevAnexoIV::SqlReceita(const std::string& Filtro, int Mes, const std::string& Empresa)
+{
+    return "select COALESCE(sum(varec),0) as valor from receit inner join recdis on recdis.ficha=receit.ficha  where " +
+           Filtro + " and extract(month from receit.dtlan)=" + std::to_string(Mes) + " " + Empresa;
+}
+
+std::string TdmPrevAnexoIV::SqlDespesa(const std::string& Filtro, int Mes, bool PrimeiroMes, const std::string& Empresa)
+{
+    const std::string inicio =
+        PrimeiroMes
+            ? "select COALESCE(sum(despes.vadem),0) as valor from despes  inner join DESDIS on despes.ficha=desdis.ficha "
+              "where "
+            : "select COALESCE(sum(despes.vadem),0) as valor from despes  INNER JOIN DESDIS ON DESDIS.FICHA=DESPES.FICHA "
+              "where ";
+    return inicio + Filtro + "  and extract(month from despes.datae)=" + std::to_string(Mes) + " " + Empresa;
+}
+
+void TdmPrevAnexoIV::Importa_AnexoIV()
+{
+    if (ui::showMessage("Deseja que o programa importe as informações da contabilidade?", "Atenção", ui::Icon::None,
+                        {ui::Button::Yes, ui::Button::No}, ui::Button::No) != ui::Button::Yes)
+        return;
+
+    const int b = BimestreEscolhido();
+    const int meses[2] = {2 * b - 1, 2 * b};
+    db::Query& q = dmPrev->qratualiza;
+
+    CDSMES.first();
+    while (!CDSMES.eof()) {
+        const std::string filtro = text::trim(CDSMES.fieldByName("FILTRO").asString());
+        Currency valores[2];
+        if (!filtro.empty()) {
+            q.close();
+            const bool receita = GrupoDeReceita(CDSMES.fieldByName("GRUPO").asInteger());
+            for (int i = 0; i < 2; ++i) {
+                // The company filter runs its own query on qratualiza before the sum is assigned to it.
+                const std::string sql = receita ? SqlReceita(filtro, meses[i], dmPrev->RETORNA_FILTRO("RECDIS"))
+                                                : SqlDespesa(filtro, meses[i], i == 0, dmPrev->RETORNA_FILTRO("DESDIS"));
+                q.setSql(sql);
+                q.open();
+                valores[i] = q.fieldByName("valor").asCurrency();
+                if (i == 0) q.close();
+            }
+        }
+        CDSMES.edit();
+        CDSMES.fieldByName("VALOR1").setAsFloat(valores[0].toDouble());
+        CDSMES.fieldByName("VALOR2").setAsFloat(valores[1].toDouble());
+        CDSMES.post();
+        CDSMES.next();
+    }
+
+    CDSMES.first();
+    ui::showMessage("Calculo efetuado! Lembrando que as informações podem ser alteradas manualmente!", "Atenção",
+                    ui::Icon::Warning);
+}
+
+void TdmPrevAnexoIV::CDSMESBeforePost(db::ClientDataSet& DataSet)
+{
+    if (DataSet.fieldByName("GRUPO").asString().empty()) {
+        DataSet.cancel();
+        throw EAbort();
+    }
+}
+
+void TdmPrevAnexoIV::DataSetProvider1BeforeUpdateRecord(db::Provider&, db::UpdateRow& Row, db::UpdateKind, bool&)
+{
+    for (const char* campo : {"SEQ", "GRUPO", "BIM"}) {
+        // Only the line tables have these columns.
+        if (Row.indexOf(campo) < 0) continue;
+        db::ProviderFlags& f = Row.flagsOf(campo);
+        f.inUpdate = true;
+        f.inWhere = true;
+        f.inKey = true;
+    }
+}
+
+void TdmPrevAnexoIV::CDSGERALReconcileError(db::ClientDataSet&, const std::exception& E, db::UpdateKind,
+                                            db::ReconcileAction& Action)
+{
+    ui::showMessage(std::string("Atenção: O seguinte erro ocorreu: ") + "\r\r" + E.what() + "\r" + "\r" +
+                        "Operação Cancelada !!!",
+                    "", ui::Icon::None);
+    Action = db::ReconcileAction::Skip;
+}
