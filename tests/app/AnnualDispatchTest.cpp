@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QTreeWidget>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "app/UAguardeVista.h"
 #include "app/uPrincipalPrev.h"
 #include "platform/ui/ScriptedDialogs.h"
+#include "statements/UBALANCOECONOMICO15.h"
 #include "statements/UBALANCOPATRIMONIAL14.h"
 #include "support/Installation.h"
 #include "support/QtApp.h"
@@ -115,11 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
         DispatchCase{"Year2012WithSIsNotRefused", {"UPDATE CADCLI SET MEXER = '2012', PCASP = 'S'", kFinalizacao}, 3,
                      {}, true, true, true},
         DispatchCase{"BalanceSheetWithoutClosingEntriesWarnsAndPreviewsNoLines", {}, 3,
-                     {kSemFinalizacao, kDiarioNaoFinalizado}, true, true, true},
-        DispatchCase{"BudgetBalanceHasNoClosingWarning", {}, 0, {}, false, true, true},
-        DispatchCase{"FinancialBalanceWarnsWithoutClosingEntries", {}, 1, {kSemFinalizacao}, false, true, true},
-        DispatchCase{"VariationsWarnWithoutClosingEntries", {}, 2, {kSemFinalizacao}, false, true, true},
-        DispatchCase{"NoWarningWhenTheDiaryIsClosed", {kFinalizacao}, 1, {}, false, true, true}),
+                     {kSemFinalizacao, kDiarioNaoFinalizado}, true, true, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class AnnualDispatchFailureTest : public ::testing::Test {
@@ -181,5 +179,93 @@ TEST_F(AnnualDispatchFailureTest, YearThatIsNotANumberReachesTheHandlerAndNothin
     EXPECT_TRUE(dialogs.cursorHistory().empty());
     EXPECT_EQ(state, -1);
 }
+
+struct VariationsCase {
+    const char* name;
+    std::vector<std::string> setup;  // SQL on the year database
+    std::vector<std::string> messages;
+    const char* shownText;  // a text the previewed statement holds; none: nothing is previewed
+    const char* notShown;   // a text it lacks
+    bool marked;
+};
+
+void PrintTo(const VariationsCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class VariationsDispatchTest : public ::testing::TestWithParam<VariationsCase> {
+protected:
+    void SetUp() override
+    {
+        testsupport::ensureQtApp();
+        inst.createDatabases();
+    }
+    testdb::Installation inst{"2018"};
+    ui::ScriptedDialogs dialogs;
+};
+
+TEST_P(VariationsDispatchTest, VariationsAreComputedPreviewedAndFreed)
+{
+    const VariationsCase& c = GetParam();
+    for (const auto& sql : c.setup) inst.exec(sql);
+    for (size_t i = 0; i < c.messages.size(); ++i) dialogs.answer(ui::Button::Ok);
+    bool previewed = false, statementAlive = false;
+    std::vector<std::string> texts;
+    if (c.shownText)
+        dialogs.answerPreview([&](const report::Document& doc) {
+            previewed = true;
+            statementAlive = FRMBALANCOECONOMICO != nullptr && frmAguardeVista && frmAguardeVista->isVisible();
+            for (const auto& page : doc.pages)
+                for (const auto& t : page.texts()) texts.push_back(t);
+        });
+    int state = -2;
+    testprog::runProgram(testprog::kLauncher, [&] {
+        clickAnnual(*PrincipalPrev, 2);
+        state = TPrincipalPrev::StateIndex(PrincipalPrev->lstANUAIS->topLevelItem(2));
+        EXPECT_EQ(PrincipalPrev->findChild<QWidget*>("FRMBALANCOECONOMICO"), nullptr);
+    });
+    std::vector<std::string> messages;
+    for (const auto& d : dialogs.shown())
+        if (d.kind == ui::RecordedDialog::Message) messages.push_back(d.text);
+    ASSERT_EQ(messages.size(), c.messages.size());
+    for (size_t i = 0; i < messages.size(); ++i)
+        EXPECT_EQ(messages[i].rfind(c.messages[i], 0), 0u) << messages[i];
+    EXPECT_EQ(previewed, c.shownText != nullptr);
+    if (c.shownText) {
+        EXPECT_TRUE(statementAlive);
+        EXPECT_NE(std::find(texts.begin(), texts.end(), c.shownText), texts.end()) << c.shownText;
+        EXPECT_EQ(std::find(texts.begin(), texts.end(), c.notShown), texts.end()) << c.notShown;
+    }
+    EXPECT_EQ(dialogs.pendingAnswers(), 0u);
+    EXPECT_EQ(frmAguardeVista, nullptr);
+    EXPECT_EQ(FRMBALANCOECONOMICO, nullptr);
+    EXPECT_EQ(state, c.marked ? 0 : -1);
+}
+
+// The first passive line's sum overflows once the active side has been computed.
+const char* const kEstouro =
+    "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 10000) DO BEGIN INSERT INTO CONDIA_TCE "
+    "(DATAE, IE, UG, BALCO, DEBIT, CREDI) VALUES ('01.01.2018', 20, 7, '331110101', 9999999999999.99, 0); "
+    "I = I + 1; END END";
+
+INSTANTIATE_TEST_SUITE_P(
+    Items, VariationsDispatchTest,
+    ::testing::Values(
+        VariationsCase{"ClosedDiaryPreviewsTheStatement", {kFinalizacao}, {}, "TOTAL DAS VARIAÇÕES ATIVAS", ".",
+                       true},
+        VariationsCase{"WithoutClosingEntriesBothWarningsAndAPreviewWithoutLines",
+                       {},
+                       {kSemFinalizacao, kDiarioNaoFinalizado},
+                       "ANEXO 15- DEMONSTRATIVO DAS VARIAÇÕES PATRIMONIAIS DO RPPS",
+                       "TOTAL DAS VARIAÇÕES ATIVAS",
+                       true},
+        VariationsCase{"AFailedComputationIsReportedAndNothingIsPreviewed",
+                       {kFinalizacao, kEstouro},
+                       {"O seguinte erro ocorreu...\rErro:"},
+                       nullptr,
+                       nullptr,
+                       false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,0 +1,354 @@
+#include "statements/UBALANCOORCAMENTARIO.h"
+
+#include <cstdio>
+
+#include "app/BaseDados.h"
+#include "app/uFuncoes.h"
+#include "app/udmPrev.h"
+#include "platform/core/Value.h"
+#include "platform/report/NumberFormat.h"
+#include "platform/ui/Dialogs.h"
+
+TFrmBalancoOrcamentario* FrmBalancoOrcamentario = nullptr;
+
+namespace balanco_orcamentario {
+
+const char* const SqlTitulosReceita =
+    "SELECT DISTINCT SUBSTRING(RECDIS.CODRE FROM 1 FOR 2)||'00.00.00.00' codre FROM RECDIS WHERE  "
+    "SUBSTRING(RECDIS.CODRE FROM 1 FOR 2) NOT IN  (SELECT SUBSTRING(RECTAB.CODRE FROM 1 FOR 2) FROM RECTAB WHERE "
+    "CODRE LIKE '%00.00.00.00' AND SUBSTRING(CODRE FROM 2 FOR 1)<>'0' AND SUBSTRING(CODRE FROM 1 FOR 2) IN (SELECT "
+    "SUBSTRING(CODRE FROM 1 FOR 2) FROM RECDIS)) AND EXTRA='N'";
+
+const std::vector<std::string>& SqlNormalizaEspecial()
+{
+    static const std::vector<std::string> sql = {
+        "UPDATE DESDIS SET ESPECIAL=NULL WHERE ESPECIAL=''",
+        "UPDATE DESDIS SET ESPECIAL='S' WHERE CREDITO='ES' and ESPECIAL<>'S' ",
+        "UPDATE DESDIS SET ESPECIAL='N' WHERE CREDITO='OR' AND  ESPECIAL<>'N' ",
+        "UPDATE DESDIS SET ESPECIAL=NULL WHERE CREDITO IS NULL AND  ESPECIAL IS NOT NULL ",
+    };
+    return sql;
+}
+
+std::string SqlReceitas(const std::string& EXERCICIO, const std::string& DATA_FINAL, const std::string& Filtro)
+{
+    return "SELECT  A.N1, A.NOME1, A.N2, A.NOME2, CAST(SUM(A.ORCADA_ATUAL) AS DOUBLE PRECISION)PREVISAO, "
+           "CAST(SUM(A.ATUAL) AS DOUBLE PRECISION)EXECUCAO, CAST(SUM(A.ORCADA_ATUAL-A.ATUAL) AS DOUBLE "
+           "PRECISION)DIFERENCA FROM RECEITA_NIVEL('01.01." +
+           EXERCICIO + "', '" + DATA_FINAL + "')A " + "INNER JOIN RECDIS B ON A.FICHA=B.FICHA " + Filtro +
+           " GROUP BY 1,2,3,4 ";
+}
+
+std::string SqlMovFinanceira(const std::string& DATA_FINAL, const std::string& FILTRO_UG)
+{
+    return "SELECT CONPLA_TCE.TITCO,CAST(SUM(CONDIA_TCE.CREDI)-SUM(CONDIA_TCE.DEBIT) AS NUMERIC(14,2)) SALDO FROM "
+           "CONDIA_TCE  INNER JOIN CONPLA_TCE ON CONDIA_TCE.BALCO=CONPLA_TCE.BALCO WHERE IE<=33 AND "
+           "CONDIA_TCE.DATAE<='" +
+           DATA_FINAL + "' AND " + "(CONPLA_TCE.BALCO LIKE '61217%' ) " + FILTRO_UG + " GROUP BY 1";
+}
+
+std::string SqlDespesas(const std::string& EXERCICIO, const std::string& DATA_FINAL, const std::string& Filtro)
+{
+    // The pieces in their order: the supplementary kind, then the special credits.
+    const std::vector<std::string> pecas = {
+        "SELECT    A.CATEGORIA, A.GRUPO, A.MODALIDADE, SUM(A.DOTAC+A.ALTDO) PREVISAO, SUM(EMPATUAL)EXECUCAO,   "
+        "SUM(A.DOTAC+A.ALTDO) - SUM(EMPATUAL) DIFERENCA,  CAST('CRÉD. ORÇAM. SUPLEMENTAR' AS VARCHAR(50)) TIPO, "
+        "CAST(1 AS INTEGER) ORDEM FROM DESPESA_NIVEL('01.01.",
+        EXERCICIO,
+        "', '",
+        DATA_FINAL,
+        "') A ",
+        "INNER JOIN DESDIS ON A.FICHA=DESDIS.FICHA ",
+        " WHERE ",
+        " (DESDIS.DOTAC> 0 OR ESPECIAL='N') ",
+        Filtro,
+        " GROUP BY 1,2,3 ",
+        "UNION ",
+        "SELECT  ",
+        "  A.CATEGORIA, A.GRUPO, A.MODALIDADE, SUM(A.DOTAC+A.ALTDO), SUM(EMPATUAL), ",
+        "  SUM(A.DOTAC+A.ALTDO) - SUM(EMPATUAL), ",
+        "  CAST('CRÉDITO ESPECIAL' AS  VARCHAR(50)) TIPO,CAST(2 AS INTEGER) ",
+        "FROM DESPESA_NIVEL('01.01.",
+        EXERCICIO,
+        "', '",
+        DATA_FINAL,
+        "') A ",
+        "  INNER JOIN DESDIS ON A.FICHA=DESDIS.FICHA ",
+        " WHERE ",
+        "  (DESDIS.DOTAC=0 AND (DESDIS.ESPECIAL<>'N' OR DESDIS.ESPECIAL IS NULL))",
+        Filtro,
+        "  GROUP BY 1,2,3 ",
+    };
+    std::string sql;
+    for (const std::string& p : pecas) sql += p;
+    return sql;
+}
+
+namespace {
+
+std::string formata(Currency valor)
+{
+    return report::formatMask(valor, "#,0.00");
+}
+
+// The amount a result text shows, read back as the system reads a typed amount.
+Currency lido(const std::string& texto)
+{
+    const std::string& separador = report::regionalSettings().decimalSeparator;
+    const std::string limpo = LIMPA_NUMERO(texto, separador.empty() ? ',' : separador[0]);
+    return Currency::parse(limpo);
+}
+
+}  // namespace
+
+Resultado CalculaResultado(const Somas& R, const Somas& D)
+{
+    Resultado r;
+    r.PDEFICIT = R.PREVISAO < D.PREVISAO ? formata(D.PREVISAO - R.PREVISAO) : "0,00";
+    r.EDEFICIT = R.EXECUCAO < D.EXECUCAO ? formata(D.EXECUCAO - R.EXECUCAO) : "0,00";
+    if (D.DIFERENCA > R.DIFERENCA) {
+        r.DDEFICIT = formata(D.DIFERENCA - R.DIFERENCA);
+        r.RDTOTAL = formata(D.DIFERENCA);
+    } else {
+        r.DDEFICIT = "0,0";
+        r.RDTOTAL = formata(R.DIFERENCA);
+    }
+    r.RPTOTAL = formata(R.PREVISAO + lido(r.PDEFICIT));
+    r.RETOTAL = formata(R.EXECUCAO + lido(r.EDEFICIT));
+
+    r.PSUPERAVIT = R.PREVISAO > D.PREVISAO ? formata(R.PREVISAO - D.PREVISAO) : "0,00";
+    r.ESUPERAVIT = R.EXECUCAO > D.EXECUCAO ? formata(R.EXECUCAO - D.EXECUCAO) : "0,00";
+    if (R.DIFERENCA > D.DIFERENCA) {
+        r.DSUPERAVIT = formata(R.DIFERENCA - D.DIFERENCA);
+        r.DDTOTAL = formata(R.DIFERENCA);
+    } else {
+        r.DSUPERAVIT = "0,0";
+        r.DDTOTAL = formata(D.DIFERENCA);
+    }
+    r.DPTOTAL = formata(D.PREVISAO + lido(r.PSUPERAVIT));
+    r.DETOTAL = formata(D.EXECUCAO + lido(r.ESUPERAVIT));
+    return r;
+}
+
+}  // namespace balanco_orcamentario
+
+using namespace balanco_orcamentario;
+
+namespace {
+
+const char* const kMsgTitulos =
+    "Foram encontradas receitas que o título não foi encontrado na tabela da receita! Isso poderá causar problemas "
+    "no relatório!SOLUÇÃO: Entre nos cadastros auxíliares - tabela da receita e cadastre os seguintes Títulos de "
+    "receita: ";
+const char* const kMsgReconcile = "Atenção: O seguinte erro ocorreu: \r\r";
+
+void defineAtivo(db::ClientDataSet& cds)
+{
+    cds.clearFieldDefs();
+    cds.addFieldDef(FieldDef{"N1", FieldType::String, 13, 0});
+    cds.addFieldDef(FieldDef{"NOME1", FieldType::String, 60, 0});
+    cds.addFieldDef(FieldDef{"N2", FieldType::String, 13, 0});
+    cds.addFieldDef(FieldDef{"NOME2", FieldType::String, 60, 0});
+    cds.addFieldDef(FieldDef{"PREVISAO", FieldType::Float, 0, 0}, true);
+    cds.addFieldDef(FieldDef{"EXECUCAO", FieldType::Float, 0, 0}, true);
+    cds.addFieldDef(FieldDef{"DIFERENCA", FieldType::Float, 0, 0}, true);
+}
+
+void definePassivo(db::ClientDataSet& cds)
+{
+    cds.clearFieldDefs();
+    cds.addFieldDef(FieldDef{"TIPO", FieldType::String, 50, 0}, true);
+    cds.addFieldDef(FieldDef{"ORDEM", FieldType::Integer, 0, 0});
+    cds.addFieldDef(FieldDef{"CATEGORIA", FieldType::String, 1, 0});
+    cds.addFieldDef(FieldDef{"GRUPO", FieldType::String, 1, 0});
+    cds.addFieldDef(FieldDef{"MODALIDADE", FieldType::String, 2, 0});
+    cds.addFieldDef(FieldDef{"PREVISAO", FieldType::Float, 0, 0}, true);
+    cds.addFieldDef(FieldDef{"EXECUCAO", FieldType::Float, 0, 0}, true);
+    cds.addFieldDef(FieldDef{"DIFERENCA", FieldType::Float, 0, 0}, true);
+    cds.addFieldDef(FieldDef{"NCATEGORIA", FieldType::String, 60, 0});
+    cds.addFieldDef(FieldDef{"NGRUPO", FieldType::String, 60, 0});
+    cds.addFieldDef(FieldDef{"NMODALIDADE", FieldType::String, 60, 0});
+}
+
+// One lookup field: the names of a classification table, keyed by its code.
+struct Pesquisa {
+    const char* campo;    // the expense row's code, and the lookup table's key
+    const char* nome;     // the looked-up field
+    db::ClientDataSet* tabela;
+};
+
+void showReconcileError(const std::exception& E, db::ReconcileAction& Action)
+{
+    ui::showMessage(std::string(kMsgReconcile) + E.what() + "\r" + "\r" + "Operação Cancelada !!!", "",
+                    ui::Icon::None);
+    Action = db::ReconcileAction::Skip;
+}
+
+void soma(Somas& s, const db::ClientDataSet& cds)
+{
+    s.PREVISAO += cds.fieldByName("PREVISAO").asCurrency();
+    s.EXECUCAO += cds.fieldByName("EXECUCAO").asCurrency();
+    s.DIFERENCA += cds.fieldByName("DIFERENCA").asCurrency();
+}
+
+}  // namespace
+
+TFrmBalancoOrcamentario::TFrmBalancoOrcamentario(QWidget* owner) : QWidget(owner)
+{
+    setObjectName("FrmBalancoOrcamentario");
+    setVisible(false);
+    FrmBalancoOrcamentario = this;
+    defineAtivo(CDSATIVO);
+    definePassivo(CDSPASSIVO);
+    CDSATIVO.provider = &PROVATIVO;
+    CDSPASSIVO.provider = &PROVPASSIVO;
+    DataSetProvider1.sql = "SELECT * FROM TABCATEGORIA";
+    DataSetProvider2.sql = "SELECT * FROM TABGRUPO";
+    DataSetProvider3.sql = "SELECT * FROM TABMODALIDADE";
+    CDSLOOKCATEGORIA.provider = &DataSetProvider1;
+    CDSLOOKGRUPO.provider = &DataSetProvider2;
+    CDSLOOKMODALIDADE.provider = &DataSetProvider3;
+    // Nothing here is ever applied; the providers would write by key only.
+    for (db::Provider* p : {&PROVATIVO, &PROVPASSIVO, &DataSetProvider1, &DataSetProvider2, &DataSetProvider3})
+        p->updateMode = db::UpdateMode::WhereKeyOnly;
+
+    CDSATIVO.OnReconcileError = [this](db::ClientDataSet&, const db::EReconcileError& e, db::UpdateKind,
+                                       db::ReconcileAction& action) { CDSATIVOReconcileError(e, action); };
+    for (db::ClientDataSet* cds : {&CDSPASSIVO, &CDSLOOKCATEGORIA, &CDSLOOKGRUPO, &CDSLOOKMODALIDADE})
+        cds->OnReconcileError = [this](db::ClientDataSet&, const db::EReconcileError& e, db::UpdateKind,
+                                       db::ReconcileAction& action) { CDSPASSIVOReconcileError(e, action); };
+}
+
+TFrmBalancoOrcamentario::~TFrmBalancoOrcamentario()
+{
+    if (FrmBalancoOrcamentario == this) FrmBalancoOrcamentario = nullptr;
+}
+
+void TFrmBalancoOrcamentario::bindConnection()
+{
+    db::Connection* conexao = DM ? &DM->Conexao : nullptr;
+    SQLATIVO.connection = conexao;
+    SQLPASSIVO.connection = conexao;
+    for (db::Provider* p : {&PROVATIVO, &PROVPASSIVO, &DataSetProvider1, &DataSetProvider2, &DataSetProvider3})
+        p->connection = conexao;
+}
+
+bool TFrmBalancoOrcamentario::VERIFICA_TITULOS_RECEITA()
+{
+    db::Query& q = dmPrev->qratualiza;
+    q.close();
+    q.setSql(SqlTitulosReceita);
+    q.open();
+    std::string lista;
+    for (q.first(); !q.eof(); q.next()) lista += "\r" + q.fieldByName("codre").asString();
+    if (lista.empty()) return true;
+    ui::showMessage(kMsgTitulos + lista, "Atenção", ui::Icon::Warning);
+    return false;
+}
+
+void TFrmBalancoOrcamentario::FormCreate()
+{
+    bindConnection();
+    RESULTADO = {};
+    RECEITA = {};
+    DESPESA = {};
+
+    VERIFICA_TITULOS_RECEITA();
+
+    db::Query& logo = dmPrev->SqlDtLogo;
+    if (!logo.active()) logo.open();
+    EXERCICIO = logo.fieldByName("mexer").asString();
+
+    if (!dmPrev->VERIFICA_FINALIZACAO(MES_FINAL)) return;
+    char mes[8];
+    std::snprintf(mes, sizeof mes, "%02d", MES_FINAL);
+    const auto ano = static_cast<std::uint16_t>(StrToInt(EXERCICIO));
+    DATA_FINAL = std::to_string(ULTIMO_DIA_MES(static_cast<std::uint16_t>(MES_FINAL), ano)) + "." + mes + "." +
+                 EXERCICIO;
+
+    FILTRO = dmPrev->RETORNA_FILTRO("B");
+
+    // Each statement commits on its own: the flags stay normalised whatever follows.
+    db::Query& q = dmPrev->qratualiza;
+    for (const std::string& sql : SqlNormalizaEspecial()) {
+        q.close();
+        q.setSql(sql);
+        q.execSql();
+    }
+
+    SQLATIVO.close();
+    CDSATIVO.close();
+    SQLATIVO.setSql(SqlReceitas(EXERCICIO, DATA_FINAL, FILTRO));
+    PROVATIVO.sql = SQLATIVO.sql();
+    CDSATIVO.open();
+    CDSATIVO.first();
+
+    q.close();
+    q.setSql("SELECT * FROM TABEMPRESA WHERE TIPO = 8");
+    q.open();
+    FILTRO_UG = q.isEmpty() ? std::string() : " AND (CONDIA_TCE.UG =" + q.fieldByName("EMPRESA").asString() + ")";
+    q.close();
+
+    q.setSql(SqlMovFinanceira(DATA_FINAL, FILTRO_UG));
+    q.open();
+    for (q.first(); !q.eof(); q.next()) {
+        CDSATIVO.append();
+        CDSATIVO.fieldByName("N1").setAsString("9999");
+        CDSATIVO.fieldByName("N2").setAsString("9999");
+        CDSATIVO.fieldByName("NOME1").setAsString("MOV. FINANCEIRA");
+        CDSATIVO.fieldByName("NOME2").setAsString(q.fieldByName("TITCO").asString());
+        CDSATIVO.fieldByName("PREVISAO").setAsFloat(0);
+        const Currency saldo = q.fieldByName("SALDO").asCurrency();
+        CDSATIVO.fieldByName("EXECUCAO").setAsFloat(saldo.toDouble());
+        CDSATIVO.fieldByName("DIFERENCA").setAsFloat((-saldo).toDouble());
+        CDSATIVO.post();
+    }
+
+    for (CDSATIVO.first(); !CDSATIVO.eof(); CDSATIVO.next()) soma(RECEITA, CDSATIVO);
+
+    FILTRO = dmPrev->RETORNA_FILTRO("DESDIS");
+    SQLPASSIVO.close();
+    CDSPASSIVO.close();
+    SQLPASSIVO.setSql(SqlDespesas(EXERCICIO, DATA_FINAL, FILTRO));
+    abrePassivo();
+    CDSPASSIVO.setIndexFieldNames("ORDEM;TIPO;CATEGORIA;GRUPO;MODALIDADE");
+    for (CDSPASSIVO.first(); !CDSPASSIVO.eof(); CDSPASSIVO.next()) soma(DESPESA, CDSPASSIVO);
+
+    RESULTADO = CalculaResultado(RECEITA, DESPESA);
+}
+
+void TFrmBalancoOrcamentario::abrePassivo()
+{
+    PROVPASSIVO.sql = SQLPASSIVO.sql();
+    DataPacket linhas = PROVPASSIVO.fetch(PROVPASSIVO.sql, {});
+
+    // Binding the lookup fields opens their tables; a code without a row gets an empty name.
+    const Pesquisa pesquisas[] = {{"CATEGORIA", "NCATEGORIA", &CDSLOOKCATEGORIA},
+                                  {"GRUPO", "NGRUPO", &CDSLOOKGRUPO},
+                                  {"MODALIDADE", "NMODALIDADE", &CDSLOOKMODALIDADE}};
+    for (const Pesquisa& p : pesquisas) {
+        p.tabela->close();
+        p.tabela->open();
+        const int coluna = linhas.indexOf(p.campo);
+        if (coluna < 0) throw EDatabaseError("CDSPASSIVO: Field '" + std::string(p.campo) + "' not found");
+        linhas.fields.push_back(FieldDef{p.nome, FieldType::String, 60, 0});
+        for (auto& linha : linhas.rows) {
+            const Value& codigo = linha[static_cast<size_t>(coluna)];
+            std::string nome;
+            if (!codigo.isNull() && p.tabela->locate(p.campo, {codigo}))
+                nome = p.tabela->fieldByName("NOME").asString();
+            linha.push_back(Value(nome));
+        }
+    }
+    CDSPASSIVO.loadPacket(linhas);
+}
+
+void TFrmBalancoOrcamentario::CDSATIVOReconcileError(const std::exception& E, db::ReconcileAction& Action)
+{
+    showReconcileError(E, Action);
+}
+
+void TFrmBalancoOrcamentario::CDSPASSIVOReconcileError(const std::exception& E, db::ReconcileAction& Action)
+{
+    showReconcileError(E, Action);
+}
