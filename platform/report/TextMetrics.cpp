@@ -118,7 +118,8 @@ QFont qtFont(const Font& font)
     f.setBold(font.bold);
     f.setItalic(font.italic);
     f.setHintingPreference(QFont::PreferNoHinting);
-    f.setStyleStrategy(QFont::ForceOutline);
+    // No ligatures: "fi" stays two letters, so the text of a PDF can be searched and copied.
+    f.setStyleStrategy(QFont::StyleStrategy(QFont::ForceOutline | QFont::PreferNoShaping));
     return f;
 }
 
