@@ -20,6 +20,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/PreviewHook.h"
 #include "support/QtApp.h"
+#include "support/ReportFiles.h"
 #include "support/TestDb.h"
 
 using namespace report;
@@ -74,24 +75,6 @@ Document sampleReport(Orientation orientation = Orientation::Portrait, PreviewZo
     return layout.finish();
 }
 
-// Tests leave their PDFs and pictures next to CTest's own records, or in the temporary folder.
-QString artifactFolder()
-{
-    QDir testing(QCoreApplication::applicationDirPath() + "/../Testing");
-    QDir dir = testing.exists() ? testing : QDir::temp();
-    dir.mkpath("report");
-    return dir.absoluteFilePath("report");
-}
-
-std::string pdfText(const std::string& path)
-{
-    QProcess p;
-    p.start("pdftotext", {"-layout", QString::fromStdString(path), "-"});
-    EXPECT_TRUE(p.waitForFinished(30000));
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    return p.readAllStandardOutput().toStdString();
-}
-
 class ReportRenderTest : public ::testing::Test {
 protected:
     void SetUp() override { testsupport::ensureQtApp(); }
@@ -101,10 +84,10 @@ TEST_F(ReportRenderTest, PdfHoldsTheTextsInReadingOrder)
 {
     Document doc = sampleReport();
     ASSERT_EQ(doc.pages.size(), 2u);
-    const std::string path = (artifactFolder() + "/sample.pdf").toStdString();
+    const std::string path = testsupport::artifactPath("sample.pdf");
     writePdf(doc, path);
 
-    std::string text = pdfText(path);
+    std::string text = testsupport::pdfText(path);
     // One form feed after each page.
     EXPECT_EQ(std::count(text.begin(), text.end(), '\f'), 2);
     std::vector<std::string> inOrder = {"PREFEITURA MUNICIPAL DE SÃO JOSÉ", "Rua das Flores, 100", "São José - SC",
@@ -136,7 +119,7 @@ TEST_F(ReportRenderTest, PageRendersToPngWithTheLogo)
         for (int y = qRound(30 / 25.4 * dpi); y < qRound(40 / 25.4 * dpi); ++y) dark += qGray(page.pixel(x, y)) < 128;
     EXPECT_GT(dark, 20);
 
-    const QString path = artifactFolder() + "/sample-page-1.png";
+    const QString path = QString::fromStdString(testsupport::artifactPath("sample-page-1.png"));
     writePng(doc, 0, path.toStdString(), dpi);
     EXPECT_FALSE(QImage(path).isNull()) << path.toStdString();
 }

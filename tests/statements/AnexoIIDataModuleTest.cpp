@@ -1,6 +1,7 @@
 // The Annex II lines of a bimester: initialisation, import from the ledger, saving and cancelling.
 #include "AnexoIIFixture.h"
 #include "platform/core/Text.h"
+#include "support/ReportFiles.h"
 
 namespace {
 
@@ -499,9 +500,7 @@ TEST_F(AnexoIITest, ScreenshotOfTheEntryForm)
     });
     ASSERT_FALSE(shot.isNull());
     EXPECT_EQ(shot.width(), 807);
-    QDir dir(QCoreApplication::applicationDirPath());
-    dir.mkpath("artifacts");
-    EXPECT_TRUE(shot.save(dir.absoluteFilePath("artifacts/Uanexo4.png"), "PNG"));
+    EXPECT_TRUE(shot.save(QString::fromStdString(testsupport::artifactPath("Uanexo4.png")), "PNG"));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "AnexoIIIFixture.h"
 #include "platform/core/Text.h"
+#include "support/ReportFiles.h"
 
 namespace {
 
@@ -423,9 +424,7 @@ TEST_F(AnexoIIITest, ScreenshotOfTheEntryForm)
     });
     ASSERT_FALSE(shot.isNull());
     EXPECT_EQ(shot.width(), 617);
-    QDir dir(QCoreApplication::applicationDirPath());
-    dir.mkpath("artifacts");
-    EXPECT_TRUE(shot.save(dir.absoluteFilePath("artifacts/Uanexo5.png"), "PNG"));
+    EXPECT_TRUE(shot.save(QString::fromStdString(testsupport::artifactPath("Uanexo5.png")), "PNG"));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "AnexoIIIFixture.h"
 #include "platform/report/Renderer.h"
+#include "support/ReportFiles.h"
 
 namespace {
 
@@ -226,15 +227,6 @@ TEST_F(AnexoIIIReportTest, WithoutIdentificationRowTheLinesAndTheDeclarationStil
     EXPECT_EQ(memo(doc), kDeclaracao);
 }
 
-std::string pdfText(const std::string& path)
-{
-    QProcess p;
-    p.start("pdftotext", {"-layout", QString::fromStdString(path), "-"});
-    EXPECT_TRUE(p.waitForFinished(30000));
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    return p.readAllStandardOutput().toStdString();
-}
-
 // Whitespace of the PDF's layout reduced to single blanks.
 std::string squeezed(const std::string& s)
 {
@@ -259,11 +251,9 @@ void expectPdfInOrder(const std::string& pdf, const std::vector<std::string>& ex
 
 std::string writeAndRead(const report::Document& doc, const std::string& name)
 {
-    QDir dir(QCoreApplication::applicationDirPath());
-    dir.mkpath("artifacts");
-    const std::string path = dir.absoluteFilePath(QString::fromStdString("artifacts/" + name)).toStdString();
+    const std::string path = testsupport::artifactPath(name);
     report::writePdf(doc, path);
-    return pdfText(path);
+    return testsupport::pdfText(path);
 }
 
 TEST_F(AnexoIIIReportTest, PdfShowsTheTypedInvestmentWithoutDeclaration)

@@ -8,6 +8,7 @@
 
 #include "AnexoIIFixture.h"
 #include "platform/report/Renderer.h"
+#include "support/ReportFiles.h"
 
 namespace {
 
@@ -140,24 +141,13 @@ TEST_F(AnexoIIReportTest, PageModelHoldsHeaderIdentificationSectionsTotalsResult
     EXPECT_NE(std::find(linhas.begin(), linhas.end(), resultado), linhas.end());
 }
 
-std::string pdfText(const std::string& path)
-{
-    QProcess p;
-    p.start("pdftotext", {"-layout", QString::fromStdString(path), "-"});
-    EXPECT_TRUE(p.waitForFinished(30000));
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    return p.readAllStandardOutput().toStdString();
-}
-
 TEST_F(AnexoIIReportTest, PdfShowsTitlePeriodMonthsSectionsTotalsAndResult)
 {
     prepare();
     const report::Document doc = document();
-    QDir dir(QCoreApplication::applicationDirPath());
-    dir.mkpath("artifacts");
-    const std::string path = dir.absoluteFilePath("artifacts/AnexoII.pdf").toStdString();
+    const std::string path = testsupport::artifactPath("AnexoII.pdf");
     report::writePdf(doc, path);
-    const std::string pdf = pdfText(path);
+    const std::string pdf = testsupport::pdfText(path);
 
     size_t at = 0;
     for (const char* e : {"DEMONSTRATIVO DAS RECEITAS E DESPESAS DO REGIME PRÓPRIO DE", "PREVIDÊNCIA SOCIAL",

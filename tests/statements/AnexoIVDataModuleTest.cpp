@@ -2,6 +2,7 @@
 #include "AnexoIVFixture.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Text.h"
+#include "support/ReportFiles.h"
 
 namespace {
 
@@ -556,9 +557,7 @@ TEST_F(AnexoIVTest, ScreenshotOfTheEntryForm)
     });
     ASSERT_FALSE(shot.isNull());
     EXPECT_EQ(shot.width(), 801);
-    QDir dir(QCoreApplication::applicationDirPath());
-    dir.mkpath("artifacts");
-    EXPECT_TRUE(shot.save(dir.absoluteFilePath("artifacts/Uanexo2.png"), "PNG"));
+    EXPECT_TRUE(shot.save(QString::fromStdString(testsupport::artifactPath("Uanexo2.png")), "PNG"));
 }
 
 }  // namespace

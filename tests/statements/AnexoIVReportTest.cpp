@@ -7,6 +7,7 @@
 #include "AnexoIVFixture.h"
 #include "platform/core/Text.h"
 #include "platform/report/Renderer.h"
+#include "support/ReportFiles.h"
 
 namespace {
 
@@ -160,25 +161,13 @@ TEST_F(AnexoIVReportTest, PageModelHoldsHeaderEntitySectionsCertificatesRepresen
         EXPECT_NE(std::find(linhas.begin(), linhas.end(), esperada), linhas.end()) << esperada[0];
 }
 
-std::string pdfText(const std::string& path)
-{
-    QProcess p;
-    p.start("pdftotext", {"-layout", QString::fromStdString(path), "-"});
-    EXPECT_TRUE(p.waitForFinished(30000));
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    // The PDF's fonts may join "fi" into one ligature glyph.
-    return text::replaceAll(p.readAllStandardOutput().toStdString(), "\uFB01", "fi");
-}
-
 TEST_F(AnexoIVReportTest, PdfShowsTitlePeriodSectionsCertificatesAndObservations)
 {
     prepare();
     const report::Document doc = document();
-    QDir dir(QCoreApplication::applicationDirPath());
-    dir.mkpath("artifacts");
-    const std::string path = dir.absoluteFilePath("artifacts/AnexoIV.pdf").toStdString();
+    const std::string path = testsupport::artifactPath("AnexoIV.pdf");
     report::writePdf(doc, path);
-    const std::string pdf = pdfText(path);
+    const std::string pdf = testsupport::pdfText(path);
 
     size_t at = 0;
     for (const char* e :

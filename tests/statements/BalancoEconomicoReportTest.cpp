@@ -16,6 +16,7 @@
 #include "platform/ui/ScriptedDialogs.h"
 #include "statements/UBALANCOECONOMICO15.h"
 #include "support/Installation.h"
+#include "support/ReportFiles.h"
 #include "support/QtApp.h"
 
 namespace {
@@ -84,24 +85,6 @@ double amountEdge(const report::Page& page, const std::string& caption, bool rig
 {
     const TextItem* t = beside(page, caption, right);
     return t ? t->box.x + t->box.width : -1;
-}
-
-std::string pdfText(const std::string& path)
-{
-    QProcess p;
-    p.start("pdftotext", {"-layout", QString::fromStdString(path), "-"});
-    EXPECT_TRUE(p.waitForFinished(30000));
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    // The PDF writer draws "fi" with its ligature glyph, which pdftotext gives back as one character.
-    return QString::fromUtf8(p.readAllStandardOutput()).replace(QChar(0xFB01), "fi").toStdString();
-}
-
-std::string artifact(const std::string& name)
-{
-    QDir testing(QCoreApplication::applicationDirPath() + "/../Testing");
-    QDir dir = testing.exists() ? testing : QDir::temp();
-    dir.mkpath("report");
-    return dir.absoluteFilePath(QString::fromStdString("report/" + name)).toStdString();
 }
 
 class BalancoEconomicoReportTest : public ::testing::Test {
@@ -285,9 +268,9 @@ TEST_F(BalancoEconomicoReportTest, DiaryWithoutClosingEntriesGivesAPageWithoutLi
 TEST_F(BalancoEconomicoReportTest, PdfHoldsTheStatement)
 {
     const Document doc = build();
-    const std::string path = artifact("anexo15.pdf");
+    const std::string path = testsupport::artifactPath("anexo15.pdf");
     report::writePdf(doc, path);
-    const std::string text = pdfText(path);
+    const std::string text = testsupport::pdfText(path);
     for (const char* t : {"ANEXO 15- DEMONSTRATIVO DAS VARIAÇÕES PATRIMONIAIS DO RPPS", "RECEITA ORÇAMENTÁRIA",
                           "DESPESA ORÇAMENTÁRIA", "Receitas Correntes", "42.000,50", "-1.200,00",
                           "Liquidação de Créditos", "38.500,00", "TOTAL DAS VARIAÇÕES ATIVAS", "107.812,70",
@@ -313,7 +296,7 @@ TEST_F(BalancoEconomicoReportTest, LongStatementPaginatesAndRepeatsOpenHeaders)
         }
         doc = form.relatorio();
     });
-    report::writePdf(doc, artifact("anexo15-long.pdf"));
+    report::writePdf(doc, testsupport::artifactPath("anexo15-long.pdf"));
     ASSERT_GE(doc.pages.size(), 2u);
     const std::string m = (doc.pages.size() < 10 ? "0" : "") + std::to_string(doc.pages.size());
     for (size_t p = 0; p < doc.pages.size(); ++p) {
@@ -365,7 +348,7 @@ TEST_F(BalancoEconomicoReportTest, ANome2GroupThatFitsOnAPageIsNotSplit)
                         "AJUSTES DE OBRIGAÇÕES", "Ajustes Diversos", "Ajuste " + std::to_string(i));
         doc = form.relatorio();
     });
-    report::writePdf(doc, artifact("anexo15-keep.pdf"));
+    report::writePdf(doc, testsupport::artifactPath("anexo15-keep.pdf"));
     ASSERT_EQ(doc.pages.size(), 2u);
     const auto ativas1 = half(doc.pages[0], false);
     const auto ativas2 = half(doc.pages[1], false);

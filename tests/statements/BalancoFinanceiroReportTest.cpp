@@ -15,6 +15,7 @@
 #include "platform/ui/ScriptedDialogs.h"
 #include "statements/UBALANCOFINANCEIRO.h"
 #include "support/Installation.h"
+#include "support/ReportFiles.h"
 #include "support/QtApp.h"
 
 namespace {
@@ -69,23 +70,6 @@ std::string amountBeside(const report::Page& page, const std::string& caption, b
             found = t->text;
         }
     return found;
-}
-
-std::string pdfText(const std::string& path)
-{
-    QProcess p;
-    p.start("pdftotext", {"-layout", QString::fromStdString(path), "-"});
-    EXPECT_TRUE(p.waitForFinished(30000));
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    return p.readAllStandardOutput().toStdString();
-}
-
-std::string artifact(const std::string& name)
-{
-    QDir testing(QCoreApplication::applicationDirPath() + "/../Testing");
-    QDir dir = testing.exists() ? testing : QDir::temp();
-    dir.mkpath("report");
-    return dir.absoluteFilePath(QString::fromStdString("report/" + name)).toStdString();
 }
 
 class BalancoFinanceiroReportTest : public ::testing::Test {
@@ -213,9 +197,9 @@ TEST_F(BalancoFinanceiroReportTest, DiaryNotClosedPreviewsTheHeaderAndTwoEmptySi
 TEST_F(BalancoFinanceiroReportTest, PdfHoldsTheStatement)
 {
     const Document doc = build();
-    const std::string path = artifact("anexo13.pdf");
+    const std::string path = testsupport::artifactPath("anexo13.pdf");
     report::writePdf(doc, path);
-    const std::string text = pdfText(path);
+    const std::string text = testsupport::pdfText(path);
     for (const char* t : {"ANEXO 13 - BALANÇO FINANCEIRO DO RPPS", "ORÇAMENTÁRIA",
                           "RECEITA DE CONTRIBUIÇÕES", "1.150,50", "EXTRA-ORÇAMENTÁRIA", "Depósitos de Terceiros",
                           "DISPONIBILIDADE DO EXERC. ANTERIOR", "Bancos C/Movimento", "DESPESAS CORRENTES",
@@ -235,7 +219,7 @@ TEST_F(BalancoFinanceiroReportTest, LongReceiptsGoOnToASecondPage)
               "INSERT INTO CONDIA_TCE (DATAE, IE, UG, BALCO, DEBIT, CREDI) VALUES ('10.02.2012', 12, 7, :C, 0, 100); "
               "I = I + 1; END END");
     const Document doc = build();
-    report::writePdf(doc, artifact("anexo13-long.pdf"));
+    report::writePdf(doc, testsupport::artifactPath("anexo13-long.pdf"));
     ASSERT_EQ(doc.pages.size(), 2u);
     for (size_t p = 0; p < 2; ++p) {
         const auto texts = doc.pages[p].texts();

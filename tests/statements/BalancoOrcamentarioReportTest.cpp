@@ -15,6 +15,7 @@
 #include "platform/ui/ScriptedDialogs.h"
 #include "statements/UBALANCOORCAMENTARIO.h"
 #include "support/Installation.h"
+#include "support/ReportFiles.h"
 #include "support/QtApp.h"
 
 namespace {
@@ -62,23 +63,6 @@ Texts beside(const report::Page& page, const std::string& caption, bool right)
             t->box.x > label->box.x)
             out.push_back(t->text);
     return out;
-}
-
-std::string pdfText(const std::string& path)
-{
-    QProcess p;
-    p.start("pdftotext", {"-layout", QString::fromStdString(path), "-"});
-    EXPECT_TRUE(p.waitForFinished(30000));
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    return p.readAllStandardOutput().toStdString();
-}
-
-std::string artifact(const std::string& name)
-{
-    QDir testing(QCoreApplication::applicationDirPath() + "/../Testing");
-    QDir dir = testing.exists() ? testing : QDir::temp();
-    dir.mkpath("report");
-    return dir.absoluteFilePath(QString::fromStdString("report/" + name)).toStdString();
 }
 
 class BalancoOrcamentarioReportTest : public ::testing::Test {
@@ -194,9 +178,9 @@ TEST_F(BalancoOrcamentarioReportTest, HeaderYearComesFromTheEntityAndFiguresFrom
 TEST_F(BalancoOrcamentarioReportTest, PdfHoldsTheStatement)
 {
     const Document doc = build();
-    const std::string path = artifact("anexo12.pdf");
+    const std::string path = testsupport::artifactPath("anexo12.pdf");
     report::writePdf(doc, path);
-    const std::string text = pdfText(path);
+    const std::string text = testsupport::pdfText(path);
     for (const char* t : {"ANEXO 12 - BALANÇO ORÇAMENTÁRIO DO RPPS", "PREVISÃO", "EXECUÇÃO", "DIFERENÇA",
                           "RECEITAS CORRENTES", "RECEITA DE CONTRIBUIÇÕES", "MOV. FINANCEIRA",
                           "CRÉD. ORÇAM. SUPLEMENTAR", "CRÉDITO ESPECIAL", "PESSOAL E ENCARGOS SOCIAIS",
@@ -221,7 +205,7 @@ TEST_F(BalancoOrcamentarioReportTest, LongStatementPaginatesBothSidesAndEndsWith
               "VALUES (2000 + :I, 7, '3', '3', LPAD(:I + 30, 2, '0'), 10, 0, 'OR', 'N'); "
               "I = I + 1; END END");
     const Document doc = build();
-    report::writePdf(doc, artifact("anexo12-long.pdf"));
+    report::writePdf(doc, testsupport::artifactPath("anexo12-long.pdf"));
     ASSERT_EQ(doc.pages.size(), 2u);
     for (size_t p = 0; p < 2; ++p) {
         const Texts texts = doc.pages[p].texts();

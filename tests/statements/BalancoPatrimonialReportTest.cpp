@@ -15,6 +15,7 @@
 #include "platform/ui/ScriptedDialogs.h"
 #include "statements/UBALANCOPATRIMONIAL14.h"
 #include "support/Installation.h"
+#include "support/ReportFiles.h"
 #include "support/QtApp.h"
 
 namespace {
@@ -61,23 +62,6 @@ std::string amountBeside(const report::Page& page, const std::string& caption, b
             found = t->text;
         }
     return found;
-}
-
-std::string pdfText(const std::string& path)
-{
-    QProcess p;
-    p.start("pdftotext", {"-layout", QString::fromStdString(path), "-"});
-    EXPECT_TRUE(p.waitForFinished(30000));
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    return p.readAllStandardOutput().toStdString();
-}
-
-std::string artifact(const std::string& name)
-{
-    QDir testing(QCoreApplication::applicationDirPath() + "/../Testing");
-    QDir dir = testing.exists() ? testing : QDir::temp();
-    dir.mkpath("report");
-    return dir.absoluteFilePath(QString::fromStdString("report/" + name)).toStdString();
 }
 
 class BalancoPatrimonialReportTest : public ::testing::Test {
@@ -175,9 +159,9 @@ TEST_F(BalancoPatrimonialReportTest, NegativeTotalsTakeParenthesesAndLinesAMinus
 TEST_F(BalancoPatrimonialReportTest, PdfHoldsTheStatement)
 {
     const Document doc = build();
-    const std::string path = artifact("anexo14.pdf");
+    const std::string path = testsupport::artifactPath("anexo14.pdf");
     report::writePdf(doc, path);
-    const std::string text = pdfText(path);
+    const std::string text = testsupport::pdfText(path);
     for (const char* t : {"ANEXO 14- BALANÇO PATRIMONIAL DO RPPS", "ATIVO FINANCEIRO",
                           "PASSIVO FINANCEIRO", "APLICAÇÕES DO RPPS", "BB Previdenciário Renda Fixa", "10.000,00",
                           "PROVISÕES MATEMÁTICAS PREVIDENCIÁRIAS", "SOMA DO ATIVO REAL LÍQUIDO", "20.139,50",
@@ -201,7 +185,7 @@ TEST_F(BalancoPatrimonialReportTest, LongStatementPaginatesBothHalves)
               "INSERT INTO CONDIA_TCE (DATAE, IE, UG, BALCO, DEBIT, CREDI) VALUES ('01.01.2012', 1, 7, :C, 0, 100); "
               "I = I + 1; END END");
     const Document doc = build();
-    report::writePdf(doc, artifact("anexo14-long.pdf"));
+    report::writePdf(doc, testsupport::artifactPath("anexo14-long.pdf"));
     ASSERT_EQ(doc.pages.size(), 2u);
     for (size_t p = 0; p < 2; ++p) {
         const auto texts = doc.pages[p].texts();
