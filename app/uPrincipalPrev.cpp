@@ -1,6 +1,5 @@
 #include "app/uPrincipalPrev.h"
 
-#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -8,25 +7,25 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLineEdit>
 #include <QLinearGradient>
-#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QShowEvent>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QTextEdit>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <memory>
 
 #include "app/BaseDados.h"
 #include "app/ConfigPaths.h"
+#include "app/UCADGERAL.h"
+#include "app/Ulocalizabalco.h"
 #include "app/udmPrev.h"
 #include "platform/core/Text.h"
 #include "platform/core/Value.h"
@@ -304,74 +303,15 @@ QPixmap drawBanner()
     return p;
 }
 
-// Windows system colours by index, as far as the palette has them.
-QColor systemColour(int index)
-{
-    const QPalette pal = QApplication::palette();
-    switch (index) {
-    case 5: return pal.color(QPalette::Base);            // window
-    case 8: return pal.color(QPalette::Text);            // window text
-    case 13: return pal.color(QPalette::Highlight);      // highlight
-    case 15: return pal.color(QPalette::Button);         // button face
-    case 23: return pal.color(QPalette::ToolTipText);    // info text
-    default: return pal.color(QPalette::ToolTipBase);    // info background and the rest
-    }
-}
-
 }  // namespace
-
-// ---- focus colour ----
-
-TFocusHighlight::TFocusHighlight() : color_(systemColour(24))
-{
-    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
-        QObject::connect(app, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { changed(now); });
-}
-
-TFocusHighlight::~TFocusHighlight() = default;
-
-void TFocusHighlight::SetColor(std::int64_t Color)
-{
-    const auto c = static_cast<std::uint32_t>(Color);
-    QColor next = (c & 0xFF000000u) == 0x80000000u
-                      ? systemColour(static_cast<int>(c & 0xFFu))
-                      : QColor(static_cast<int>(c & 0xFFu), static_cast<int>((c >> 8) & 0xFFu),
-                               static_cast<int>((c >> 16) & 0xFFu));
-    if (next == color_) return;
-    color_ = next;
-    changed(QApplication::focusWidget());
-}
-
-void TFocusHighlight::restore()
-{
-    if (highlighted_) {
-        highlighted_->setPalette(savedPalette_);
-        highlighted_->setAutoFillBackground(savedAutoFill_);
-        highlighted_->update();
-    }
-    highlighted_ = nullptr;
-}
-
-void TFocusHighlight::changed(QWidget* now)
-{
-    restore();
-    const bool qualifies = qobject_cast<QLineEdit*>(now) || qobject_cast<QAbstractSpinBox*>(now) ||
-                           qobject_cast<QTextEdit*>(now) || qobject_cast<QPlainTextEdit*>(now) ||
-                           qobject_cast<QComboBox*>(now) || qobject_cast<QListView*>(now);
-    if (!qualifies) return;
-    highlighted_ = now;
-    savedPalette_ = now->palette();
-    savedAutoFill_ = now->autoFillBackground();
-    QPalette pal = now->palette();
-    for (auto role : {QPalette::Base, QPalette::Button, QPalette::Window}) pal.setColor(role, color_);
-    now->setPalette(pal);
-    now->update();
-}
 
 // ---- the main window ----
 
 TPrincipalPrev::TPrincipalPrev(QWidget* parent)
-    : QMainWindow(parent), qrCliente(DM ? &DM->Conexao : nullptr, "qrCliente"), ui_(new Ui::TPrincipalPrev)
+    : QMainWindow(parent),
+      EvFocusColor1(this),
+      qrCliente(DM ? &DM->Conexao : nullptr, "qrCliente"),
+      ui_(new Ui::TPrincipalPrev)
 {
     ui_->setupUi(this);
     setObjectName("PrincipalPrev");
@@ -435,6 +375,10 @@ TPrincipalPrev::TPrincipalPrev(QWidget* parent)
     }
 
     qrCliente.setSql("SELECT * FROM CADCLI");
+    // The focused control's font of the stored layout.
+    QFont realce("MS Sans Serif");
+    realce.setPixelSize(11);
+    EvFocusColor1.SetFont(TFont{realce, ColorToQColor(clWindowText)});
     drawPictures();
     setWindowState(Qt::WindowMaximized);
     wire();
@@ -608,12 +552,16 @@ void TPrincipalPrev::spANUAISClick()
 
 void TPrincipalPrev::DadosGerais1Click()
 {
-    // The general-information form is not part of the program yet.
+    std::unique_ptr<Tfrmcadgeral> form(new Tfrmcadgeral(this));
+    ui::dialogs().showModal(*form);
 }
 
 void TPrincipalPrev::PlanodeContas2Click()
 {
-    // The account lookup dialog is not part of the program yet; its menu item is hidden.
+    std::unique_ptr<Tfrmlocalizabalco> form(new Tfrmlocalizabalco(this));
+    form->btnok->setVisible(false);
+    form->btncancel->setVisible(false);
+    ui::dialogs().showModal(*form);
 }
 
 void TPrincipalPrev::Relacionamentos1Click() {}

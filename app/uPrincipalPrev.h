@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "app/EFocCol.h"
 #include "platform/db/Query.h"
 
 class QAction;
@@ -26,27 +27,6 @@ class QWidget;
 namespace Ui {
 class TPrincipalPrev;
 }
-
-// Gives the input control that holds the keyboard focus a highlight colour and gives the previous
-// one its own colours back. Edits, memos, combo boxes and list boxes qualify.
-class TFocusHighlight : public QObject {
-public:
-    TFocusHighlight();
-    ~TFocusHighlight() override;
-
-    // A colour number as the configuration stores it: 0x00BBGGRR, or a system colour 0x800000nn.
-    void SetColor(std::int64_t Color);
-    QColor Color() const { return color_; }
-
-private:
-    void changed(QWidget* now);
-    void restore();
-
-    QColor color_;
-    QPointer<QWidget> highlighted_;
-    QPalette savedPalette_;
-    bool savedAutoFill_ = false;
-};
 
 class TPrincipalPrev : public QMainWindow {
 public:
@@ -111,7 +91,7 @@ public:
     QAction* Relacionamentos1;
     QMenu* Inicializao1;
     QAction* Sair1;
-    TFocusHighlight EvFocusColor1;
+    TEvFocusColor EvFocusColor1;
     db::Query qrCliente;
 
     // Image 0 of imgItem (a page with a magnifying glass) and of imgState (a green check mark).

@@ -1,0 +1,21 @@
+#pragma once
+// Edit masks as the forms write them ("99.999.999/9999-99;0;_": the mask; whether its literal
+// characters are stored; the character shown in unfilled places), for masked line edits.
+#include <QChar>
+#include <QString>
+#include <string>
+#include <vector>
+
+struct TEditMask {
+    QString QtMask;             // the same mask for QLineEdit::setInputMask
+    std::vector<bool> Literal;  // per place of the shown text: a literal character of the mask
+    bool SaveLiterals = true;
+    QChar Blank = QLatin1Char('_');
+
+    static TEditMask Parse(const std::string& Mask);
+    // The edit's text: the literals, the typed characters and a blank for each unfilled place.
+    QString Text(const QString& Shown) const;
+    // The field value of the shown text: typed characters (and literals when they are stored), an
+    // unfilled place as a blank, trailing blanks dropped; empty when nothing is typed.
+    std::string ValueOf(const QString& Shown) const;
+};
