@@ -1,14 +1,10 @@
 #include "statements/udmPrevAnexoII.h"
 
-#include <QComboBox>
-
 #include "app/uFuncoes.h"
-#include "app/uPrincipalPrev.h"
 #include "app/udmPrev.h"
-#include "platform/core/Exceptions.h"
 #include "platform/core/Text.h"
 #include "platform/db/Query.h"
-#include "platform/ui/Dialogs.h"
+#include "statements/BimonthlyAnnexData.h"
 
 TdmPrevAnexoII* dmPrevAnexoII = nullptr;
 
@@ -26,13 +22,6 @@ const char* const kSqlGrupo[] = {
     "SELECT * FROM PREV_ANEXO4 WHERE\nGRUPO=5 AND BIM=:BIM", "SELECT * FROM PREV_ANEXO4 WHERE\nGRUPO=6 AND BIM=:BIM",
 };
 
-const std::vector<std::string> kCamposGeral = {
-    "ENTE_NOME",     "ENTE_UF",      "ENTE_CNPJ",     "ENTE_ENDER",    "ENTE_CEP",      "ENTE_LEGAL",
-    "ENTE_CPF",      "ENTE_CARGO",   "ENTE_DDD",      "ENTE_FONE",     "ENTE_EMAIL",    "UNIDADE_NOME",
-    "UNIDADE_UF",    "UNIDADE_CNPJ", "UNIDADE_ENDER", "UNIDADE_CEP",   "UNIDADE_LEGAL", "UNIDADE_CPF",
-    "UNIDADE_CARGO", "UNIDADE_DDD",  "UNIDADE_FONE",  "UNIDADE_EMAIL",
-};
-
 }  // namespace
 
 TdmPrevAnexoII::TdmPrevAnexoII(db::Connection& Conexao)
@@ -48,16 +37,10 @@ TdmPrevAnexoII::TdmPrevAnexoII(db::Connection& Conexao)
     CDSMES.BeforePost = [this](db::ClientDataSet& ds) { CDSMESBeforePost(ds); };
 
     auto grupos = Grupos();
-    for (size_t i = 0; i < grupos.size(); ++i) {
-        grupos[i]->provider = &DataSetProvider1;
-        grupos[i]->commandText = kSqlGrupo[i];
-        defineLineFields(*grupos[i]);
-        grupos[i]->setIndexFieldNames("SEQ");
-    }
+    for (size_t i = 0; i < grupos.size(); ++i)
+        bimonthly::defineSection(*grupos[i], DataSetProvider1, kSqlGrupo[i], defineLineFields);
 
-    CDSGERAL.provider = &DataSetProvider1;
-    CDSGERAL.commandText = "SELECT * FROM PREV_RESPONSAVEL";
-    for (const auto& f : kCamposGeral) CDSGERAL.addFieldDef(FieldDef{f, FieldType::String, 0, 0});
+    bimonthly::defineIdentification(CDSGERAL, DataSetProvider1);
 }
 
 TdmPrevAnexoII::~TdmPrevAnexoII()
@@ -67,11 +50,7 @@ TdmPrevAnexoII::~TdmPrevAnexoII()
 
 void TdmPrevAnexoII::defineLineFields(db::ClientDataSet& ds)
 {
-    ds.addFieldDef(FieldDef{"BIM", FieldType::Integer, 0, 0});
-    ds.addFieldDef(FieldDef{"GRUPO", FieldType::Integer, 0, 0});
-    ds.addFieldDef(FieldDef{"SEQ", FieldType::Integer, 0, 0});
-    ds.addFieldDef(FieldDef{"FILTRO", FieldType::String, 200, 0});
-    ds.addFieldDef(FieldDef{"DESCR", FieldType::String, 150, 0});
+    bimonthly::defineLineKeyFields(ds);
     ds.addFieldDef(FieldDef{"VALOR1", FieldType::Float, 0, 0});
     ds.addFieldDef(FieldDef{"VALOR2", FieldType::Float, 0, 0});
 }
@@ -160,48 +139,23 @@ const std::vector<TdmPrevAnexoII::LinhaFixa>& TdmPrevAnexoII::LinhasFixas()
 
 int TdmPrevAnexoII::BimestreEscolhido()
 {
-    if (!PrincipalPrev) throw Exception("A janela principal não existe; não há bimestre escolhido.");
-    return PrincipalPrev->cbBim->currentIndex() + 1;
+    return bimonthly::chosenBimester();
 }
 
 void TdmPrevAnexoII::Inicializa_AnexoII()
 {
     M = BimestreEscolhido();
-    CDSMES.close();
-    CDSMES.commandText = "SELECT * FROM PREV_ANEXO4 WHERE BIM=" + std::to_string(M);
-    CDSMES.open();
-
-    for (const LinhaFixa& l : LinhasFixas()) {
-        const char* filtro = l.Filtro2018 && UTILIZA_ESTRUTURA_2018() ? l.Filtro2018 : l.Filtro;
-        CARREGA(M, l.GRUPO, l.SEQ, l.DESCR, filtro, l.SOBRESCREVE);
-    }
-
-    for (db::ClientDataSet* grupo : Grupos()) {
-        grupo->close();
-        grupo->setParam("BIM", M);
-    }
-    CDSMES.first();
+    bimonthly::initialiseBimester(CDSMES, "PREV_ANEXO4", M, Grupos(), [this] {
+        const bool estrutura2018 = UTILIZA_ESTRUTURA_2018();
+        for (const LinhaFixa& l : LinhasFixas())
+            CARREGA(M, l.GRUPO, l.SEQ, l.DESCR, bimonthly::filterOf(l, estrutura2018), l.SOBRESCREVE);
+    });
 }
 
 void TdmPrevAnexoII::CARREGA(int BIM, int GRUPO, int SEQ, const std::string& DESCR, const std::string& FILTRO,
                              bool SOBRESCREVE)
 {
-    if (CDSMES.locate("BIM;GRUPO;SEQ", {BIM, GRUPO, SEQ})) {
-        CDSMES.edit();
-        if (SOBRESCREVE) CDSMES.fieldByName("DESCR").setAsString(DESCR);
-        CDSMES.fieldByName("FILTRO").setAsString(FILTRO);
-        CDSMES.post();
-        return;
-    }
-    CDSMES.append();
-    CDSMES.fieldByName("BIM").setAsInteger(BIM);
-    CDSMES.fieldByName("SEQ").setAsInteger(SEQ);
-    CDSMES.fieldByName("GRUPO").setAsInteger(GRUPO);
-    CDSMES.fieldByName("DESCR").setAsString(DESCR);
-    CDSMES.fieldByName("FILTRO").setAsString(FILTRO);
-    CDSMES.fieldByName("VALOR1").setAsFloat(0);
-    CDSMES.fieldByName("VALOR2").setAsFloat(0);
-    CDSMES.post();
+    bimonthly::loadLine(CDSMES, BIM, GRUPO, SEQ, DESCR, FILTRO, SOBRESCREVE, {"VALOR1", "VALOR2"});
 }
 
 std::string TdmPrevAnexoII::SqlReceita(const std::string& Filtro, int Mes, const std::string& Empresa)
@@ -223,49 +177,17 @@ std::string TdmPrevAnexoII::SqlDespesa(const std::string& Filtro, int Mes, bool 
 
 void TdmPrevAnexoII::Importa_AnexoII()
 {
-    if (ui::showMessage("Deseja que o programa importe as informações da contabilidade ?", "Atenção", ui::Icon::None,
-                        {ui::Button::Yes, ui::Button::No}, ui::Button::No) != ui::Button::Yes)
-        return;
-
-    const int b = BimestreEscolhido();
-    const int meses[2] = {2 * b - 1, 2 * b};
-    db::Query& q = dmPrev->qratualiza;
-
-    CDSMES.first();
-    while (!CDSMES.eof()) {
-        const std::string filtro = text::trim(CDSMES.fieldByName("FILTRO").asString());
-        Currency valores[2];
-        if (!filtro.empty()) {
-            q.close();
-            const std::int64_t grupo = CDSMES.fieldByName("GRUPO").asInteger();
-            const bool receita = grupo == 1 || grupo == 4;
-            for (int i = 0; i < 2; ++i) {
-                const std::string sql = receita ? SqlReceita(filtro, meses[i], dmPrev->RETORNA_FILTRO("R"))
-                                                : SqlDespesa(filtro, meses[i], i == 0, dmPrev->RETORNA_FILTRO("I"));
-                q.setSql(sql);
-                q.open();
-                valores[i] = q.fieldByName("valor").asCurrency();
-                if (i == 0) q.close();
-            }
-        }
-        CDSMES.edit();
-        CDSMES.fieldByName("VALOR1").setAsFloat(valores[0].toDouble());
-        CDSMES.fieldByName("VALOR2").setAsFloat(valores[1].toDouble());
-        CDSMES.post();
-        CDSMES.next();
-    }
-
-    CDSMES.first();
-    ui::showMessage("Calculo efetuado! Lembrando que as informações podem ser alteradas manualmente!", "Atenção",
-                    ui::Icon::Warning);
+    bimonthly::importAmounts(CDSMES, "Deseja que o programa importe as informações da contabilidade ?",
+                             [](const std::string& filtro, std::int64_t grupo, int mes, bool primeiro) {
+                                 const bool receita = grupo == 1 || grupo == 4;
+                                 return receita ? SqlReceita(filtro, mes, dmPrev->RETORNA_FILTRO("R"))
+                                                : SqlDespesa(filtro, mes, primeiro, dmPrev->RETORNA_FILTRO("I"));
+                             });
 }
 
 void TdmPrevAnexoII::CDSMESBeforePost(db::ClientDataSet& DataSet)
 {
-    if (DataSet.fieldByName("GRUPO").asString().empty()) {
-        DataSet.cancel();
-        throw EAbort();
-    }
+    bimonthly::dropLineWithoutGroup(DataSet);
 }
 
 void TdmPrevAnexoII::DataSetProvider1BeforeUpdateRecord(db::Provider&, db::UpdateRow& Row, db::UpdateKind, bool&)

@@ -10,22 +10,15 @@
 #include "platform/db/Provider.h"
 #include "platform/report/Document.h"
 #include "platform/ui/Application.h"
+#include "statements/BimonthlyAnnexData.h"
 
 class TdmPrevAnexoII : public ui::Component {
 public:
     explicit TdmPrevAnexoII(db::Connection& Conexao);
     ~TdmPrevAnexoII() override;
 
-    // One fixed line: its second filter (Filtro2018) is taken when the 2018 codification applies;
-    // a line with one filter (Filtro2018 nullptr) keeps it whatever the codification.
-    struct LinhaFixa {
-        int GRUPO;
-        int SEQ;
-        const char* DESCR;
-        const char* Filtro2018;
-        const char* Filtro;
-        bool SOBRESCREVE;
-    };
+    // One fixed line with its filters.
+    using LinhaFixa = bimonthly::FixedLine;
     // The fixed lines in the order they are written into a bimester.
     static const std::vector<LinhaFixa>& LinhasFixas();
 

@@ -1,11 +1,8 @@
 #include "statements/udmPrevAnexoIII.h"
 
-#include <QComboBox>
-
 #include "app/uFuncoes.h"
-#include "app/uPrincipalPrev.h"
-#include "platform/core/Exceptions.h"
 #include "platform/ui/Dialogs.h"
+#include "statements/BimonthlyAnnexData.h"
 
 TdmPrevAnexoIII* dmPrevAnexoIII = nullptr;
 
@@ -20,13 +17,6 @@ const char* const kSqlGrupo[] = {
     "SELECT * FROM PREV_ANEXO5 WHERE\nGRUPO=2 AND BIM=:BIM",
 };
 
-const std::vector<std::string> kCamposGeral = {
-    "ENTE_NOME",     "ENTE_UF",      "ENTE_CNPJ",     "ENTE_ENDER",    "ENTE_CEP",      "ENTE_LEGAL",
-    "ENTE_CPF",      "ENTE_CARGO",   "ENTE_DDD",      "ENTE_FONE",     "ENTE_EMAIL",    "UNIDADE_NOME",
-    "UNIDADE_UF",    "UNIDADE_CNPJ", "UNIDADE_ENDER", "UNIDADE_CEP",   "UNIDADE_LEGAL", "UNIDADE_CPF",
-    "UNIDADE_CARGO", "UNIDADE_DDD",  "UNIDADE_FONE",  "UNIDADE_EMAIL",
-};
-
 }  // namespace
 
 TdmPrevAnexoIII::TdmPrevAnexoIII(db::Connection& Conexao)
@@ -38,9 +28,7 @@ TdmPrevAnexoIII::TdmPrevAnexoIII(db::Connection& Conexao)
         DataSetProvider1BeforeUpdateRecord(p, row, kind, applied);
     };
 
-    CDSGERAL.provider = &DataSetProvider1;
-    CDSGERAL.commandText = "SELECT * FROM PREV_RESPONSAVEL";
-    for (const auto& f : kCamposGeral) CDSGERAL.addFieldDef(FieldDef{f, FieldType::String, 0, 0});
+    bimonthly::defineIdentification(CDSGERAL, DataSetProvider1);
     CDSGERAL.OnReconcileError = [this](db::ClientDataSet& ds, const db::EReconcileError& e, db::UpdateKind kind,
                                        db::ReconcileAction& action) { CDSGERALReconcileError(ds, e, kind, action); };
 
@@ -52,12 +40,8 @@ TdmPrevAnexoIII::TdmPrevAnexoIII(db::Connection& Conexao)
     CDSMES.BeforePost = [this](db::ClientDataSet& ds) { CDSMESBeforePost(ds); };
 
     auto grupos = Grupos();
-    for (size_t i = 0; i < grupos.size(); ++i) {
-        grupos[i]->provider = &DataSetProvider1;
-        grupos[i]->commandText = kSqlGrupo[i];
-        defineLineFields(*grupos[i]);
-        grupos[i]->setIndexFieldNames("SEQ");
-    }
+    for (size_t i = 0; i < grupos.size(); ++i)
+        bimonthly::defineSection(*grupos[i], DataSetProvider1, kSqlGrupo[i], defineLineFields);
 }
 
 TdmPrevAnexoIII::~TdmPrevAnexoIII()
@@ -67,11 +51,7 @@ TdmPrevAnexoIII::~TdmPrevAnexoIII()
 
 void TdmPrevAnexoIII::defineLineFields(db::ClientDataSet& ds)
 {
-    ds.addFieldDef(FieldDef{"BIM", FieldType::Integer, 0, 0});
-    ds.addFieldDef(FieldDef{"GRUPO", FieldType::Integer, 0, 0});
-    ds.addFieldDef(FieldDef{"SEQ", FieldType::Integer, 0, 0});
-    ds.addFieldDef(FieldDef{"FILTRO", FieldType::String, 200, 0});
-    ds.addFieldDef(FieldDef{"DESCR", FieldType::String, 150, 0});
+    bimonthly::defineLineKeyFields(ds);
     ds.addFieldDef(FieldDef{"VALOR1", FieldType::String, 100, 0});
 }
 
@@ -103,43 +83,21 @@ const std::vector<TdmPrevAnexoIII::LinhaFixa>& TdmPrevAnexoIII::LinhasFixas()
 
 int TdmPrevAnexoIII::BimestreEscolhido()
 {
-    if (!PrincipalPrev) throw Exception("A janela principal não existe; não há bimestre escolhido.");
-    return PrincipalPrev->cbBim->currentIndex() + 1;
+    return bimonthly::chosenBimester();
 }
 
 void TdmPrevAnexoIII::Inicializa_AnexoIII()
 {
     M = BimestreEscolhido();
-    CDSMES.close();
-    CDSMES.commandText = "SELECT * FROM PREV_ANEXO5 WHERE BIM=" + std::to_string(M);
-    CDSMES.open();
-
-    for (const LinhaFixa& l : LinhasFixas()) CARREGA(M, l.GRUPO, l.SEQ, l.DESCR, "", l.SOBRESCREVE);
-
-    for (db::ClientDataSet* grupo : Grupos()) {
-        grupo->close();
-        grupo->setParam("BIM", M);
-    }
-    CDSMES.first();
+    bimonthly::initialiseBimester(CDSMES, "PREV_ANEXO5", M, Grupos(), [this] {
+        for (const LinhaFixa& l : LinhasFixas()) CARREGA(M, l.GRUPO, l.SEQ, l.DESCR, "", l.SOBRESCREVE);
+    });
 }
 
 void TdmPrevAnexoIII::CARREGA(int BIM, int GRUPO, int SEQ, const std::string& DESCR, const std::string& FILTRO,
                               bool SOBRESCREVE)
 {
-    if (CDSMES.locate("BIM;GRUPO;SEQ", {BIM, GRUPO, SEQ})) {
-        CDSMES.edit();
-        if (SOBRESCREVE) CDSMES.fieldByName("DESCR").setAsString(DESCR);
-        CDSMES.fieldByName("FILTRO").setAsString(FILTRO);
-        CDSMES.post();
-        return;
-    }
-    CDSMES.append();
-    CDSMES.fieldByName("BIM").setAsInteger(BIM);
-    CDSMES.fieldByName("SEQ").setAsInteger(SEQ);
-    CDSMES.fieldByName("GRUPO").setAsInteger(GRUPO);
-    CDSMES.fieldByName("DESCR").setAsString(DESCR);
-    CDSMES.fieldByName("FILTRO").setAsString(FILTRO);
-    CDSMES.post();
+    bimonthly::loadLine(CDSMES, BIM, GRUPO, SEQ, DESCR, FILTRO, SOBRESCREVE, {});
 }
 
 void TdmPrevAnexoIII::Importa_AnexoIII()
@@ -153,10 +111,7 @@ void TdmPrevAnexoIII::Importa_AnexoIII()
 
 void TdmPrevAnexoIII::CDSMESBeforePost(db::ClientDataSet& DataSet)
 {
-    if (DataSet.fieldByName("GRUPO").asString().empty()) {
-        DataSet.cancel();
-        throw EAbort();
-    }
+    bimonthly::dropLineWithoutGroup(DataSet);
 }
 
 void TdmPrevAnexoIII::DataSetProvider1BeforeUpdateRecord(db::Provider&, db::UpdateRow& Row, db::UpdateKind, bool&)

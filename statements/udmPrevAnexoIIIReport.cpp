@@ -1,31 +1,18 @@
 // The report of Annex III: the typed lines of the bimester, the representative, and the
 // declaration when the fund has nothing invested.
 #include <QComboBox>
-#include <memory>
 
 #include "app/uPrincipalPrev.h"
 #include "app/udmPrev.h"
-#include "platform/report/EntityHeader.h"
-#include "platform/report/ReportLayout.h"
-#include "platform/report/Section.h"
 #include "platform/report/TextMetrics.h"
 #include "platform/ui/Dialogs.h"
+#include "statements/BimonthlyAnnexReport.h"
 #include "statements/udmPrevAnexoIII.h"
 
 namespace {
 
 using report::Align;
 using report::Band;
-using report::Font;
-
-const Font kTexto{"Roman 20cpi", 8};
-const Font kNegrito{"Roman 20cpi", 8, true};
-const Font kPaginas{"Arial", 10};
-
-const char* const kPeriodos[] = {
-    "PERIODO: JANEIRO E FEVEREIRO", "PERIODO: MARÇO E ABRIL",      "PERIODO: MAIO E JUNHO",
-    "PERIODO: JULHO E AGOSTO",      "PERIODO: SETEMBRO E OUTUBRO", "PERIODO: NOVEMBRO E DEZEMBRO",
-};
 
 // Where a line's typed value starts, from the left edge of the body.
 constexpr double kColunaValor = 80;
@@ -43,15 +30,9 @@ std::vector<Linha> linhas(const db::ClientDataSet& ds)
     return out;
 }
 
-// A label and its value on one line.
-void campo(Band& b, double x, double y, const std::string& rotulo, const std::string& texto, double largura)
-{
-    const double w = report::textWidth(rotulo, kTexto) + 1.5;
-    b.text(x, y, w, rotulo, kTexto);
-    b.text(x + w, y, std::max(0.0, largura - w), texto, kTexto);
-}
-
 }  // namespace
+
+using namespace bimonthly;
 
 void TdmPrevAnexoIII::relatorioBeforePrint()
 {
@@ -63,8 +44,7 @@ void TdmPrevAnexoIII::relatorioBeforePrint()
     ppMemo2.clear();
     if (q.isEmpty()) ppMemo2.push_back(kDeclaracao);
 
-    const int indice = PrincipalPrev ? PrincipalPrev->cbBim->currentIndex() : -1;
-    peri = indice >= 0 && indice < 6 ? kPeriodos[indice] : std::string();
+    peri = periodLabel(PrincipalPrev ? PrincipalPrev->cbBim->currentIndex() : -1);
 
     const ReportLogo logo = dmPrev->ppLogo();
     LogoVisivel = logo.Visible();
@@ -82,16 +62,7 @@ report::Document TdmPrevAnexoIII::relatorio()
 {
     relatorioBeforePrint();
 
-    const ::EntityHeader cliente = dmPrev->ppCliente();
-    report::EntityHeader cabecalho;
-    cabecalho.name = cliente.CLNT1;
-    cabecalho.address = cliente.ENDERE;
-    cabecalho.city = cliente.CID;
-    cabecalho.taxNumber = cliente.CGC;
-    cabecalho.year = cliente.MEXER;
-    cabecalho.logo = std::make_shared<const std::vector<unsigned char>>(logo_);
-    cabecalho.showLogo = LogoVisivel ? "S" : "";
-    const std::string periodo = peri;
+    const report::EntityHeader cabecalho = entityHeader(logo_, LogoVisivel ? "S" : "");
 
     CDSGERAL.close();
     CDSGERAL.open();
@@ -100,32 +71,13 @@ report::Document TdmPrevAnexoIII::relatorio()
 
     report::PageSetup setup;
     setup.title = "DEMONSTRATIVO FINANCEIRO DO REGIME PRÓPRIO DE PREVIDÊNCIA SOCIAL";
-    setup.header = [cabecalho, periodo](const report::PageInfo& info, double largura) {
-        Band b(largura);
-        const report::EntityBlock bloco = report::drawEntityHeader(b, cabecalho);
-        const double w = largura - bloco.textLeft;
-        double y =
-            b.text(bloco.textLeft, bloco.textBottom, w, "DEMONSTRATIVO FINANCEIRO DO REGIME PRÓPRIO DE ", kNegrito)
-                .bottom();
-        y = b.text(bloco.textLeft, y, w, "PREVIDÊNCIA SOCIAL", kNegrito).bottom();
-        b.text(bloco.textLeft, y, w - 50, periodo, kNegrito);
-        const double fim = b.text(largura - 50, y, 50, report::pageText("Página {n} de {m}", info), kPaginas,
-                                  Align::Right)
-                               .bottom();
-        b.rule(0, std::max(fim, bloco.bottom) + 1, largura, 0.5);
-        b.setMinHeight(std::max(fim, bloco.bottom) + 2);
-        return b;
-    };
-    setup.footer = [](const report::PageInfo&, double largura) {
-        Band b(largura, 2);
-        b.rule(0, 1, largura, 0.5);
-        return b;
-    };
+    setup.header = pageHeader(cabecalho, {"DEMONSTRATIVO FINANCEIRO DO REGIME PRÓPRIO DE ", "PREVIDÊNCIA SOCIAL"},
+                              peri, true);
+    setup.footer = pageFooter;
     report::ReportLayout layout(setup);
     report::Column& corpo = layout.body();
     const double L = layout.bodyWidth();
     const double h = report::lineHeight(kTexto);
-    const double xUF = L - 80, xCNPJ = L - 55;
 
     auto titulo = [](double largura) {
         Band b(largura, 1.5);
@@ -145,7 +97,7 @@ report::Document TdmPrevAnexoIII::relatorio()
     // The detail band prints once per identification row; without a row it still prints once, blank.
     const int vezes = std::max(1, CDSGERAL.recordCount());
     for (int linhaGeral = 0; linhaGeral < vezes; ++linhaGeral) {
-        auto geral = [this, linhaGeral](const char* campoGeral) {
+        const Lookup geral = [this, linhaGeral](const std::string& campoGeral) {
             return linhaGeral < CDSGERAL.recordCount() ? CDSGERAL.valueAt(linhaGeral, campoGeral).asString()
                                                        : std::string();
         };
@@ -153,12 +105,7 @@ report::Document TdmPrevAnexoIII::relatorio()
         Band id(L);
         double y = 1;
         y = id.text(0, y, L, "I. ENTE FEDERATIVO", kNegrito).bottom();
-        campo(id, 0, y, "Nome:", geral("ENTE_NOME"), xUF - 2);
-        campo(id, xUF, y, "UF:", geral("ENTE_UF"), xCNPJ - xUF - 2);
-        campo(id, xCNPJ, y, "CNPJ:", geral("ENTE_CNPJ"), L - xCNPJ);
-        y += h;
-        campo(id, 0, y, "Endereço:", geral("ENTE_ENDER"), xCNPJ - 2);
-        campo(id, xCNPJ, y, "CEP:", geral("ENTE_CEP"), L - xCNPJ);
+        y = addressLines(id, y, L, geral, "ENTE_", {"Nome:", "UF:", "CNPJ:"});
         id.setMinHeight(y + h + 0.5);
         corpo.add(id);
 
@@ -174,26 +121,7 @@ report::Document TdmPrevAnexoIII::relatorio()
         secao2.detail = detalhe(grupo2);
         secao2.summary = [&](const report::GroupContext&, double largura) {
             Band b(largura);
-            double yb = 0.5;
-            b.rule(0, yb, largura);
-            yb = b.text(0, yb + 0.5, largura, "Representante Legal", kNegrito).bottom();
-            b.rule(0, yb, largura);
-            yb += 0.5;
-            campo(b, 0, yb, "Nome:", geral("UNIDADE_LEGAL"), xCNPJ - 2);
-            campo(b, xCNPJ, yb, "CPF:", geral("UNIDADE_CPF"), largura - xCNPJ);
-            yb += h;
-            campo(b, 0, yb, "Cargo:", geral("UNIDADE_CARGO"), largura);
-            yb += h;
-            campo(b, 0, yb, "DDD:", geral("UNIDADE_DDD"), 30);
-            campo(b, 32, yb, "Fone:", geral("UNIDADE_FONE"), 60);
-            yb += h;
-            campo(b, 0, yb, "Correio Eletrônico:", geral("UNIDADE_EMAIL"), xUF - 2);
-            const double assinatura = report::textWidth("Assinatura:", kTexto) + 1.5;
-            b.text(xUF, yb, assinatura, "Assinatura:", kTexto);
-            b.rule(xUF + assinatura, yb + h - 0.5, largura, 0.5);
-            yb += h + 1;
-            b.rule(0, yb, largura);
-            yb += 0.5;
+            double yb = representative(b, largura, "Representante Legal", geral, "UNIDADE_") + 0.5;
             for (const std::string& linha : memo) yb = b.paragraph(0, yb, largura, linha, kTexto, Align::Justify);
             b.setMinHeight(yb + 0.5);
             return b;

@@ -1,26 +1,13 @@
 #include "statements/udmPrevAnexoIV.h"
 
-#include <QComboBox>
-
 #include "app/uFuncoes.h"
-#include "app/uPrincipalPrev.h"
 #include "app/udmPrev.h"
-#include "platform/core/Currency.h"
-#include "platform/core/Exceptions.h"
-#include "platform/core/Text.h"
-#include "platform/db/Query.h"
 #include "platform/ui/Dialogs.h"
+#include "statements/BimonthlyAnnexData.h"
 
 TdmPrevAnexoIV* dmPrevAnexoIV = nullptr;
 
 namespace {
-
-const std::vector<std::string> kCamposGeral = {
-    "ENTE_NOME",     "ENTE_UF",      "ENTE_CNPJ",     "ENTE_ENDER",    "ENTE_CEP",      "ENTE_LEGAL",
-    "ENTE_CPF",      "ENTE_CARGO",   "ENTE_DDD",      "ENTE_FONE",     "ENTE_EMAIL",    "UNIDADE_NOME",
-    "UNIDADE_UF",    "UNIDADE_CNPJ", "UNIDADE_ENDER", "UNIDADE_CEP",   "UNIDADE_LEGAL", "UNIDADE_CPF",
-    "UNIDADE_CARGO", "UNIDADE_DDD",  "UNIDADE_FONE",  "UNIDADE_EMAIL",
-};
 
 std::string sqlSecao(int grupo)
 {
@@ -45,9 +32,7 @@ TdmPrevAnexoIV::TdmPrevAnexoIV(db::Connection& Conexao)
     CDSMES.setIndexFieldNames("GRUPO;SEQ");
     CDSMES.BeforePost = [this](db::ClientDataSet& ds) { CDSMESBeforePost(ds); };
 
-    CDSGERAL.provider = &DataSetProvider1;
-    CDSGERAL.commandText = "SELECT * FROM PREV_RESPONSAVEL";
-    for (const auto& f : kCamposGeral) CDSGERAL.addFieldDef(FieldDef{f, FieldType::String, 0, 0});
+    bimonthly::defineIdentification(CDSGERAL, DataSetProvider1);
     CDSGERAL.OnReconcileError = [this](db::ClientDataSet& ds, const db::EReconcileError& e, db::UpdateKind kind,
                                        db::ReconcileAction& action) { CDSGERALReconcileError(ds, e, kind, action); };
 
@@ -55,12 +40,7 @@ TdmPrevAnexoIV::TdmPrevAnexoIV(db::Connection& Conexao)
     const std::pair<db::ClientDataSet*, int> secoes[] = {
         {&CDSGRUPO1, 1}, {&CDSGRUPO2, 2}, {&CDSGRUPO3, 4}, {&CDSOBS1, 3}, {&CDSOBS2, 5},
     };
-    for (auto [ds, grupo] : secoes) {
-        ds->provider = &DataSetProvider1;
-        ds->commandText = sqlSecao(grupo);
-        defineLineFields(*ds);
-        ds->setIndexFieldNames("SEQ");
-    }
+    for (auto [ds, grupo] : secoes) bimonthly::defineSection(*ds, DataSetProvider1, sqlSecao(grupo), defineLineFields);
 }
 
 TdmPrevAnexoIV::~TdmPrevAnexoIV()
@@ -70,11 +50,7 @@ TdmPrevAnexoIV::~TdmPrevAnexoIV()
 
 void TdmPrevAnexoIV::defineLineFields(db::ClientDataSet& ds)
 {
-    ds.addFieldDef(FieldDef{"BIM", FieldType::Integer, 0, 0});
-    ds.addFieldDef(FieldDef{"GRUPO", FieldType::Integer, 0, 0});
-    ds.addFieldDef(FieldDef{"SEQ", FieldType::Integer, 0, 0});
-    ds.addFieldDef(FieldDef{"FILTRO", FieldType::String, 200, 0});
-    ds.addFieldDef(FieldDef{"DESCR", FieldType::String, 150, 0});
+    bimonthly::defineLineKeyFields(ds);
     ds.addFieldDef(FieldDef{"VALOR1", FieldType::Float, 0, 0});
     ds.addFieldDef(FieldDef{"VALOR2", FieldType::Float, 0, 0});
 }
@@ -118,47 +94,23 @@ const std::vector<TdmPrevAnexoIV::LinhaFixa>& TdmPrevAnexoIV::LinhasFixas()
 
 int TdmPrevAnexoIV::BimestreEscolhido()
 {
-    if (!PrincipalPrev) throw Exception("A janela principal não existe; não há bimestre escolhido.");
-    return PrincipalPrev->cbBim->currentIndex() + 1;
+    return bimonthly::chosenBimester();
 }
 
 void TdmPrevAnexoIV::Inicializa_AnexoIV()
 {
     M = BimestreEscolhido();
-    CDSMES.close();
-    CDSMES.commandText = "SELECT * FROM PREV_ANEXO2 WHERE BIM=" + std::to_string(M);
-    CDSMES.open();
-
-    const bool estrutura2018 = UTILIZA_ESTRUTURA_2018();
-    for (const LinhaFixa& l : LinhasFixas())
-        CARREGA(M, l.GRUPO, l.SEQ, l.DESCR, estrutura2018 ? l.Filtro2018 : l.Filtro, l.SOBRESCREVE);
-
-    for (db::ClientDataSet* secao : Secoes()) {
-        secao->close();
-        secao->setParam("BIM", M);
-    }
-    CDSMES.first();
+    bimonthly::initialiseBimester(CDSMES, "PREV_ANEXO2", M, Secoes(), [this] {
+        const bool estrutura2018 = UTILIZA_ESTRUTURA_2018();
+        for (const LinhaFixa& l : LinhasFixas())
+            CARREGA(M, l.GRUPO, l.SEQ, l.DESCR, bimonthly::filterOf(l, estrutura2018), l.SOBRESCREVE);
+    });
 }
 
 void TdmPrevAnexoIV::CARREGA(int BIM, int GRUPO, int SEQ, const std::string& DESCR, const std::string& FILTRO,
                              bool SOBRESCREVE)
 {
-    if (CDSMES.locate("BIM;GRUPO;SEQ", {BIM, GRUPO, SEQ})) {
-        CDSMES.edit();
-        if (SOBRESCREVE) CDSMES.fieldByName("DESCR").setAsString(DESCR);
-        CDSMES.fieldByName("FILTRO").setAsString(FILTRO);
-        CDSMES.post();
-        return;
-    }
-    CDSMES.append();
-    CDSMES.fieldByName("BIM").setAsInteger(BIM);
-    CDSMES.fieldByName("SEQ").setAsInteger(SEQ);
-    CDSMES.fieldByName("GRUPO").setAsInteger(GRUPO);
-    CDSMES.fieldByName("DESCR").setAsString(DESCR);
-    CDSMES.fieldByName("FILTRO").setAsString(FILTRO);
-    CDSMES.fieldByName("VALOR1").setAsFloat(0);
-    CDSMES.fieldByName("VALOR2").setAsFloat(0);
-    CDSMES.post();
+    bimonthly::loadLine(CDSMES, BIM, GRUPO, SEQ, DESCR, FILTRO, SOBRESCREVE, {"VALOR1", "VALOR2"});
 }
 
 std::string TdmPrevAnexoIV::SqlReceita(const std::string& Filtro, int Mes, const std::string& Empresa)
@@ -180,49 +132,17 @@ std::string TdmPrevAnexoIV::SqlDespesa(const std::string& Filtro, int Mes, bool 
 
 void TdmPrevAnexoIV::Importa_AnexoIV()
 {
-    if (ui::showMessage("Deseja que o programa importe as informações da contabilidade?", "Atenção", ui::Icon::None,
-                        {ui::Button::Yes, ui::Button::No}, ui::Button::No) != ui::Button::Yes)
-        return;
-
-    const int b = BimestreEscolhido();
-    const int meses[2] = {2 * b - 1, 2 * b};
-    db::Query& q = dmPrev->qratualiza;
-
-    CDSMES.first();
-    while (!CDSMES.eof()) {
-        const std::string filtro = text::trim(CDSMES.fieldByName("FILTRO").asString());
-        Currency valores[2];
-        if (!filtro.empty()) {
-            q.close();
-            const bool receita = GrupoDeReceita(CDSMES.fieldByName("GRUPO").asInteger());
-            for (int i = 0; i < 2; ++i) {
-                // The company filter runs its own query on qratualiza before the sum is assigned to it.
-                const std::string sql = receita ? SqlReceita(filtro, meses[i], dmPrev->RETORNA_FILTRO("RECDIS"))
-                                                : SqlDespesa(filtro, meses[i], i == 0, dmPrev->RETORNA_FILTRO("DESDIS"));
-                q.setSql(sql);
-                q.open();
-                valores[i] = q.fieldByName("valor").asCurrency();
-                if (i == 0) q.close();
-            }
-        }
-        CDSMES.edit();
-        CDSMES.fieldByName("VALOR1").setAsFloat(valores[0].toDouble());
-        CDSMES.fieldByName("VALOR2").setAsFloat(valores[1].toDouble());
-        CDSMES.post();
-        CDSMES.next();
-    }
-
-    CDSMES.first();
-    ui::showMessage("Calculo efetuado! Lembrando que as informações podem ser alteradas manualmente!", "Atenção",
-                    ui::Icon::Warning);
+    bimonthly::importAmounts(CDSMES, "Deseja que o programa importe as informações da contabilidade?",
+                             [](const std::string& filtro, std::int64_t grupo, int mes, bool primeiro) {
+                                 return GrupoDeReceita(grupo)
+                                            ? SqlReceita(filtro, mes, dmPrev->RETORNA_FILTRO("RECDIS"))
+                                            : SqlDespesa(filtro, mes, primeiro, dmPrev->RETORNA_FILTRO("DESDIS"));
+                             });
 }
 
 void TdmPrevAnexoIV::CDSMESBeforePost(db::ClientDataSet& DataSet)
 {
-    if (DataSet.fieldByName("GRUPO").asString().empty()) {
-        DataSet.cancel();
-        throw EAbort();
-    }
+    bimonthly::dropLineWithoutGroup(DataSet);
 }
 
 void TdmPrevAnexoIV::DataSetProvider1BeforeUpdateRecord(db::Provider&, db::UpdateRow& Row, db::UpdateKind, bool&)

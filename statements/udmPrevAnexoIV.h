@@ -13,21 +13,15 @@
 #include "platform/db/Provider.h"
 #include "platform/report/Document.h"
 #include "platform/ui/Application.h"
+#include "statements/BimonthlyAnnexData.h"
 
 class TdmPrevAnexoIV : public ui::Component {
 public:
     explicit TdmPrevAnexoIV(db::Connection& Conexao);
     ~TdmPrevAnexoIV() override;
 
-    // One fixed line: Filtro2018 is taken when the 2018 codification applies, Filtro otherwise.
-    struct LinhaFixa {
-        int GRUPO;
-        int SEQ;
-        const char* DESCR;
-        const char* Filtro2018;
-        const char* Filtro;
-        bool SOBRESCREVE;
-    };
+    // One fixed line with its filters (every line has both).
+    using LinhaFixa = bimonthly::FixedLine;
     // The fixed lines in the order they are written into a bimester.
     static const std::vector<LinhaFixa>& LinhasFixas();
 

@@ -1,0 +1,97 @@
+#pragma once
+// What the three bimonthly annex entry forms share: a grid over the lines of the chosen bimester,
+// an import button, a confirm and a cancel button, and how the buttons close the form.
+#include <QDialog>
+#include <QString>
+#include <initializer_list>
+#include <utility>
+#include <vector>
+
+#include "platform/db/ClientDataSet.h"
+#include "platform/ui/DataSetModel.h"
+#include "platform/ui/Dialogs.h"
+
+class QFrame;
+class QPushButton;
+class QTableView;
+
+// The month names that title the amount columns for a bimester (1 to 6); empty outside.
+std::pair<QString, QString> bimonthlyMonthTitles(int Bimestre);
+
+// The colours of a cell of an annex grid: odd and even rows, blue for groups above 3, the selected
+// or focused cell highlighted.
+ui::CellColours bimonthlyCellColours(const db::ClientDataSet& DataSet, int Row, ui::CellState State);
+
+class BimonthlyAnnexForm : public QDialog {
+public:
+    virtual void BitBtn1Click() = 0;
+    virtual void btnOkClick() = 0;
+    virtual void BtnCancelarClick() = 0;
+
+    // The title of a grid column.
+    QString ColumnTitle(int Column) const;
+    bool ColumnVisible(int Column) const;
+
+    QFrame* Panel3 = nullptr;
+    QPushButton* BitBtn1 = nullptr;
+    QTableView* DBGrid1 = nullptr;
+    QFrame* Panel1 = nullptr;
+    QPushButton* btnOk = nullptr;
+    QPushButton* BtnCancelar = nullptr;
+    ui::DataSetModel* DataSource2 = nullptr;  // the grid's model over the module's CDSMES
+    // How the buttons closed the form: None while it is open, Ok when saved, Cancel when cancelled.
+    ui::Button ModalResult = ui::Button::None;
+
+protected:
+    explicit BimonthlyAnnexForm(QWidget* owner) : QDialog(owner) {}
+
+    // Takes the widgets of a form's layout (after setupUi).
+    template <class Layout>
+    void takeWidgets(const Layout& l)
+    {
+        Panel3 = l.Panel3;
+        BitBtn1 = l.BitBtn1;
+        DBGrid1 = l.DBGrid1;
+        Panel1 = l.Panel1;
+        btnOk = l.btnOk;
+        BtnCancelar = l.BtnCancelar;
+    }
+    // Puts the grid over Lines with these columns and widths, its cells coloured by Colours, and
+    // wires the three buttons to their handlers.
+    void setUpGrid(db::ClientDataSet& Lines, std::vector<ui::DataSetColumn> Columns, std::initializer_list<int> Widths,
+                   ui::CellColourFunction Colours);
+    // Titles the two amount columns (1 and 2) with the months of a bimester; the filter column (3)
+    // shows to the administrator only.
+    void showMonthsAndFilter(int Bimestre);
+
+    // Posts a pending edit; a row without group is dropped by the posting guard and the rest is saved.
+    static void postPendingEdit(db::ClientDataSet& Lines);
+    // Applies every change with OnRefused as the reconcile handler; the number of refused rows,
+    // which stay pending.
+    static int applyChanges(db::ClientDataSet& Lines, decltype(db::ClientDataSet::OnReconcileError) OnRefused);
+    // Asks whether the pending changes are to be cancelled; true on Yes.
+    static bool confirmCancel();
+    // Cancels a cell being edited; with changes pending, asks and on Yes cancels them. False when
+    // the changes stay (the form stays open).
+    static bool discardChanges(db::ClientDataSet& Lines);
+    static bool editing(const db::ClientDataSet& Lines);
+
+    // Closes the form as saved (Ok) or cancelled (Cancel).
+    void closeWith(ui::Button Result);
+
+    // Makes the form the one its global names and runs FormCreate; a failed creation clears the global.
+    template <class Form>
+    static void runFormCreate(Form* form, Form*& global)
+    {
+        global = form;
+        try {
+            form->FormCreate();
+        } catch (...) {
+            global = nullptr;
+            throw;
+        }
+    }
+
+    // Escape and the window's close box go the way of the cancel button.
+    void reject() override;
+};
