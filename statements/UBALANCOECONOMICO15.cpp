@@ -1,11 +1,8 @@
 #include "statements/UBALANCOECONOMICO15.h"
 
-#include <cstdio>
-
-#include "app/uFuncoes.h"
 #include "app/udmPrev.h"
 #include "platform/core/Value.h"
-#include "platform/ui/Dialogs.h"
+#include "statements/AnnualStatementCommon.h"
 
 TFRMBALANCOECONOMICO* FRMBALANCOECONOMICO = nullptr;
 
@@ -89,8 +86,6 @@ const std::vector<LinhaVariacao>& LinhasVariacoesPassivas()
 
 namespace {
 
-const char* const kMsgReconcile = "Atenção: O seguinte erro ocorreu: \r\r";
-
 // The result line of each side: its condition matches no account, so it starts at 0.
 const int kOrdemResultado = 50;
 const char* const kSemConta = "CONDIA_TCE.BALCO LIKE '000%'";
@@ -108,18 +103,6 @@ void defineRowTable(db::ClientDataSet& cds)
     cds.addFieldDef(FieldDef{"SALDO", FieldType::Float, 0, 0});
     cds.setIndexFieldNames("ORDEM");
 }
-
-// Closes the scratch query when the step leaves, also on error.
-class ClosesQuery {
-public:
-    explicit ClosesQuery(db::Query& q) : q_(q) {}
-    ~ClosesQuery() { q_.close(); }
-    ClosesQuery(const ClosesQuery&) = delete;
-    ClosesQuery& operator=(const ClosesQuery&) = delete;
-
-private:
-    db::Query& q_;
-};
 
 // Sets the SALDO of a side's result line.
 void saldoResultado(db::ClientDataSet& cds, Currency saldo)
@@ -163,35 +146,13 @@ TFRMBALANCOECONOMICO::~TFRMBALANCOECONOMICO()
 
 void TFRMBALANCOECONOMICO::FormCreate()
 {
-    db::Query& cliente = dmPrev->SQLqrcliente;
-    cliente.close();
-    cliente.open();
-    EXERCICIO = cliente.fieldByName("mexer").asString();
-    cliente.close();
+    EXERCICIO = annual::YearFromClient(dmPrev->SQLqrcliente);
 
     // Without closing entries (already warned) the row tables are not even created.
-    if (!dmPrev->VERIFICA_FINALIZACAO(MES_FINAL)) return;
+    if (!annual::ClosedPeriod(EXERCICIO, MES_FINAL, DATA_FINAL)) return;
+    FILTRO_UG = annual::UnitFilter(dmPrev->qratualiza);
 
-    char mes[8];
-    std::snprintf(mes, sizeof mes, "%02d", MES_FINAL);
-    const auto ano = static_cast<std::uint16_t>(StrToInt(EXERCICIO));
-    DATA_FINAL = std::to_string(ULTIMO_DIA_MES(static_cast<std::uint16_t>(MES_FINAL), ano)) + "." + mes + "." +
-                 EXERCICIO;
-
-    {
-        db::Query& q = dmPrev->qratualiza;
-        ClosesQuery closes(q);
-        q.close();
-        q.setSql("SELECT * FROM TABEMPRESA WHERE TIPO = 8");
-        q.open();
-        FILTRO_UG = q.isEmpty() ? std::string() : " AND CONDIA_TCE.UG=" + q.fieldByName("EMPRESA").asString();
-    }
-
-    TOTAL_ATIVO = Currency();
-    TOTAL_PASSIVO = Currency();
-    CDSATIVO.close();
-    CDSATIVO.createDataSet();
-    CDSPASSIVO.createDataSet();
+    annual::EmptySides(CDSATIVO, TOTAL_ATIVO, CDSPASSIVO, TOTAL_PASSIVO);
 
     for (const LinhaVariacao& l : LinhasVariacoesAtivas())
         INSERE(l.ORDEM, "1", l.X, l.GRUPO, l.NOME1, l.NOME2, l.NOME3);
@@ -241,7 +202,5 @@ void TFRMBALANCOECONOMICO::insere(db::ClientDataSet& cds, Currency& total, bool 
 
 void TFRMBALANCOECONOMICO::CDSPASSIVOReconcileError(const std::exception& E, db::ReconcileAction& Action)
 {
-    ui::showMessage(std::string(kMsgReconcile) + E.what() + "\r" + "\r" + "Operação Cancelada !!!", "",
-                    ui::Icon::None);
-    Action = db::ReconcileAction::Skip;
+    annual::ShowReconcileError(E, Action);
 }

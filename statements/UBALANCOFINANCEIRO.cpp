@@ -1,12 +1,9 @@
 #include "statements/UBALANCOFINANCEIRO.h"
 
-#include <cstdio>
-
 #include "app/BaseDados.h"
-#include "app/uFuncoes.h"
 #include "app/udmPrev.h"
 #include "platform/core/Value.h"
-#include "platform/ui/Dialogs.h"
+#include "statements/AnnualStatementCommon.h"
 
 TfrmbalancoFinanceiro* frmbalancoFinanceiro = nullptr;
 
@@ -188,25 +185,11 @@ void TfrmbalancoFinanceiro::FormCreate()
 
     EXERCICIO = dmPrev->RETORNA_MEXER();
 
-    if (!dmPrev->VERIFICA_FINALIZACAO(MES_FINAL)) return;
-    char mes[8];
-    std::snprintf(mes, sizeof mes, "%02d", MES_FINAL);
-    const auto ano = static_cast<std::uint16_t>(StrToInt(EXERCICIO));
-    DATA_FINAL = std::to_string(ULTIMO_DIA_MES(static_cast<std::uint16_t>(MES_FINAL), ano)) + "." + mes + "." +
-                 EXERCICIO;
-
-    q.close();
-    q.setSql("SELECT * FROM TABEMPRESA WHERE TIPO = 8");
-    q.open();
-    FILTRO_UG = q.isEmpty() ? std::string() : " AND CONDIA_TCE.UG=" + q.fieldByName("EMPRESA").asString();
-    q.close();
+    if (!annual::ClosedPeriod(EXERCICIO, MES_FINAL, DATA_FINAL)) return;
+    FILTRO_UG = annual::UnitFilter(q);
 
     // Budget receipts: the revenue titles, then what was collected under each.
-    SQLATIVO.close();
-    CDSATIVO.close();
-    SQLATIVO.setSql(SqlReceitas(EXERCICIO, DATA_FINAL));
-    PROVATIVO.sql = SQLATIVO.sql();
-    CDSATIVO.open();
+    annual::OpenRows(SQLATIVO, PROVATIVO, CDSATIVO, SqlReceitas(EXERCICIO, DATA_FINAL));
     for (CDSATIVO.first(); !CDSATIVO.eof(); CDSATIVO.next()) {
         q.close();
         q.setSql(SqlExecucaoReceita(DATA_FINAL, FILTRO_UG, CDSATIVO.fieldByName("N2").asString()));
@@ -240,10 +223,7 @@ void TfrmbalancoFinanceiro::FormCreate()
     CDSATIVO.first();
 
     // Budget payments by category.
-    CDSPASSIVO.close();
-    SQLPASSIVO.setSql(SqlDespesas(DATA_FINAL, FILTRO_UG));
-    PROVPASSIVO.sql = SQLPASSIVO.sql();
-    CDSPASSIVO.open();
+    annual::OpenRows(SQLPASSIVO, PROVPASSIVO, CDSPASSIVO, SqlDespesas(DATA_FINAL, FILTRO_UG));
     CDSPASSIVO.first();
 
     // Extra-budgetary payments.
@@ -289,8 +269,5 @@ void TfrmbalancoFinanceiro::appendPassivo(int GRUPO, const std::string& NOME, co
 
 void TfrmbalancoFinanceiro::CDSATIVOReconcileError(const std::exception& E, db::ReconcileAction& Action)
 {
-    ui::showMessage(std::string("Atenção: O seguinte erro ocorreu: \r\r") + E.what() + "\r" + "\r" +
-                        "Operação Cancelada !!!",
-                    "", ui::Icon::None);
-    Action = db::ReconcileAction::Skip;
+    annual::ShowReconcileError(E, Action);
 }

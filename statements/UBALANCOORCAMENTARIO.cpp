@@ -1,13 +1,12 @@
 #include "statements/UBALANCOORCAMENTARIO.h"
 
-#include <cstdio>
-
 #include "app/BaseDados.h"
 #include "app/uFuncoes.h"
 #include "app/udmPrev.h"
 #include "platform/core/Value.h"
 #include "platform/report/NumberFormat.h"
 #include "platform/ui/Dialogs.h"
+#include "statements/AnnualStatementCommon.h"
 
 TFrmBalancoOrcamentario* FrmBalancoOrcamentario = nullptr;
 
@@ -140,7 +139,6 @@ const char* const kMsgTitulos =
     "Foram encontradas receitas que o título não foi encontrado na tabela da receita! Isso poderá causar problemas "
     "no relatório!SOLUÇÃO: Entre nos cadastros auxíliares - tabela da receita e cadastre os seguintes Títulos de "
     "receita: ";
-const char* const kMsgReconcile = "Atenção: O seguinte erro ocorreu: \r\r";
 
 void defineAtivo(db::ClientDataSet& cds)
 {
@@ -176,13 +174,6 @@ struct Pesquisa {
     const char* nome;     // the looked-up field
     db::ClientDataSet* tabela;
 };
-
-void showReconcileError(const std::exception& E, db::ReconcileAction& Action)
-{
-    ui::showMessage(std::string(kMsgReconcile) + E.what() + "\r" + "\r" + "Operação Cancelada !!!", "",
-                    ui::Icon::None);
-    Action = db::ReconcileAction::Skip;
-}
 
 void soma(Somas& s, const db::ClientDataSet& cds)
 {
@@ -259,12 +250,7 @@ void TFrmBalancoOrcamentario::FormCreate()
     if (!logo.active()) logo.open();
     EXERCICIO = logo.fieldByName("mexer").asString();
 
-    if (!dmPrev->VERIFICA_FINALIZACAO(MES_FINAL)) return;
-    char mes[8];
-    std::snprintf(mes, sizeof mes, "%02d", MES_FINAL);
-    const auto ano = static_cast<std::uint16_t>(StrToInt(EXERCICIO));
-    DATA_FINAL = std::to_string(ULTIMO_DIA_MES(static_cast<std::uint16_t>(MES_FINAL), ano)) + "." + mes + "." +
-                 EXERCICIO;
+    if (!annual::ClosedPeriod(EXERCICIO, MES_FINAL, DATA_FINAL)) return;
 
     FILTRO = dmPrev->RETORNA_FILTRO("B");
 
@@ -276,18 +262,12 @@ void TFrmBalancoOrcamentario::FormCreate()
         q.execSql();
     }
 
-    SQLATIVO.close();
-    CDSATIVO.close();
-    SQLATIVO.setSql(SqlReceitas(EXERCICIO, DATA_FINAL, FILTRO));
-    PROVATIVO.sql = SQLATIVO.sql();
-    CDSATIVO.open();
+    annual::OpenRows(SQLATIVO, PROVATIVO, CDSATIVO, SqlReceitas(EXERCICIO, DATA_FINAL, FILTRO));
     CDSATIVO.first();
 
-    q.close();
-    q.setSql("SELECT * FROM TABEMPRESA WHERE TIPO = 8");
-    q.open();
-    FILTRO_UG = q.isEmpty() ? std::string() : " AND (CONDIA_TCE.UG =" + q.fieldByName("EMPRESA").asString() + ")";
-    q.close();
+    // This statement writes the unit's filter in its own form.
+    const annual::FundUnit unidade = annual::PensionFundUnit(q);
+    FILTRO_UG = unidade.found ? " AND (CONDIA_TCE.UG =" + unidade.EMPRESA + ")" : std::string();
 
     q.setSql(SqlMovFinanceira(DATA_FINAL, FILTRO_UG));
     q.open();
@@ -345,10 +325,10 @@ void TFrmBalancoOrcamentario::abrePassivo()
 
 void TFrmBalancoOrcamentario::CDSATIVOReconcileError(const std::exception& E, db::ReconcileAction& Action)
 {
-    showReconcileError(E, Action);
+    annual::ShowReconcileError(E, Action);
 }
 
 void TFrmBalancoOrcamentario::CDSPASSIVOReconcileError(const std::exception& E, db::ReconcileAction& Action)
 {
-    showReconcileError(E, Action);
+    annual::ShowReconcileError(E, Action);
 }

@@ -1,14 +1,14 @@
 // The report of the budget balance: revenues on the left half, expenses on the right, each with its
 // groups, sums and "SOMA", then the deficit, surplus and totals under both halves. Vertical rules run
 // between the columns and between the halves from the column headings to the end of the body.
-#include <memory>
+#include <algorithm>
+#include <iterator>
 
-#include "app/udmPrev.h"
-#include "platform/report/EntityHeader.h"
 #include "platform/report/NumberFormat.h"
 #include "platform/report/ReportLayout.h"
 #include "platform/report/Section.h"
 #include "platform/ui/Dialogs.h"
+#include "statements/AnnualStatementCommon.h"
 #include "statements/UBALANCOORCAMENTARIO.h"
 
 using namespace report;
@@ -27,17 +27,11 @@ const Font kLado{"Roman 20cpi", 10, true};
 const Font kFonteTitulo{"Draft 10cpi", 12, true};
 const Font kContador{"Arial", 10};
 
-const double kGap = 4;        // between the two halves
 const double kColuna = 23;    // width of an amount column
 const double kAltura = 3.4;   // height of a line
 const double kPasso = 2.5;    // indentation of one level
 // From the rule above the side headings to the foot of the page header.
 const double kBlocoColunas = 0.5 + 5 + kAltura + 0.5 + 1;
-
-double metade(double width)
-{
-    return (width - kGap) / 2;
-}
 
 // Left edge of amount column k (0 PREVISÃO, 1 EXECUÇÃO, 2 DIFERENÇA) in a band of that width.
 double colunaX(double width, int k)
@@ -59,33 +53,13 @@ Band linha(double width, const std::string& titulo, const Font& fonte, const std
     return b;
 }
 
-report::EntityHeader entidade()
-{
-    const ::EntityHeader cliente = dmPrev->ppCliente();
-    const ReportLogo logo = dmPrev->ppLogo();
-    report::EntityHeader h;
-    h.name = cliente.CLNT1;
-    h.address = cliente.ENDERE;
-    h.city = cliente.CID;
-    h.taxNumber = cliente.CGC;
-    h.year = cliente.MEXER;
-    h.showLogo = logo.MOSTRA;
-    if (!logo.LOGO.empty()) h.logo = std::make_shared<const std::vector<unsigned char>>(logo.LOGO);
-    return h;
-}
-
 Band cabecalho(const report::EntityHeader& h, const PageInfo& info, double width)
 {
     Band b(width);
-    const EntityBlock bloco = drawEntityHeader(b, h);
-    b.text(width - 45, 0, 45, pageText("Pag. {nn} de {mm}", info), kContador, Align::Right);
-    double y = bloco.bottom + 1;
-    y = b.text(0, y, width, kTitulo, kFonteTitulo, Align::Center).bottom() + 1;
-    b.rule(0, y, width);
-    const double m = metade(width);
-    const double direita = m + kGap;
-    b.text(0, y + 0.5, m, "R E C E I T A S", kLado, Align::Center);
-    b.text(direita, y + 0.5, m, "D E S P E S A S", kLado, Align::Center);
+    const annual::PageHeading topo{kTitulo, kFonteTitulo, kContador, 45, "R E C E I T A S", "D E S P E S A S", kLado};
+    const double y = annual::DrawPageHeading(b, h, info, width, topo);
+    const double m = annual::HalfWidth(width);
+    const double direita = m + annual::kGap;
     const double colunas = y + 0.5 + 5;
     for (double x : {0.0, direita}) {
         b.text(x, colunas, colunaX(m, 0) - 1, "T I T U L O S", kNegrito);
@@ -101,12 +75,12 @@ Band cabecalho(const report::EntityHeader& h, const PageInfo& info, double width
 // Rules between the halves and between the columns, from the column headings to the end of the body.
 void reguas(Band& pagina, const PageArea& area)
 {
+    annual::DrawMiddleRule(pagina, area, kBlocoColunas);
     const double topo = area.top - kBlocoColunas;
     const double fim = std::max(area.contentBottom, area.top);
-    const double m = metade(area.width);
-    pagina.line(area.left + m + kGap / 2, topo, area.left + m + kGap / 2, fim);
+    const double m = annual::HalfWidth(area.width);
     const double colunas = topo + 0.5 + 5;
-    for (double x : {area.left, area.left + m + kGap})
+    for (double x : {area.left, area.left + m + annual::kGap})
         for (int k = 0; k < 3; ++k) pagina.line(x + colunaX(m, k) - 0.5, colunas, x + colunaX(m, k) - 0.5, fim);
 }
 
@@ -122,32 +96,20 @@ Band soma(const GroupContext& todos, double w)
 // A side's rows: the amounts that groups and "SOMA" add up, read from the row's fields.
 Section lado(const db::ClientDataSet& cds)
 {
-    Section s;
-    s.rowCount = cds.active() ? static_cast<size_t>(cds.recordCount()) : 0;
-    s.printWhenEmpty = false;
-    s.amounts = [&cds](size_t row) {
-        std::vector<Currency> v;
-        for (const char* campo : kValores) v.push_back(cds.valueAt(static_cast<int>(row), campo).asCurrency());
-        return v;
-    };
+    Section s = annual::RowsOf(cds, {std::begin(kValores), std::end(kValores)});
     s.summary = soma;
     return s;
-}
-
-std::function<std::string(size_t)> texto(const db::ClientDataSet& cds, const char* campo)
-{
-    return [&cds, campo](size_t row) { return cds.valueAt(static_cast<int>(row), campo).asString(); };
 }
 
 Section receitas(const db::ClientDataSet& cds)
 {
     Section s = lado(cds);
     Group n1;
-    n1.key = texto(cds, "N1");
-    const auto nome1 = texto(cds, "NOME1");
+    n1.key = annual::FieldText(cds, "N1");
+    const auto nome1 = annual::FieldText(cds, "NOME1");
     n1.header = [nome1](const GroupContext& g, double w) { return linha(w, nome1(g.row), kNegrito, g.sums, kMascara); };
     s.groups = {n1};
-    const auto nome2 = texto(cds, "NOME2");
+    const auto nome2 = annual::FieldText(cds, "NOME2");
     s.detail = [&cds, nome2](size_t r, double w) {
         std::vector<Currency> v;
         for (const char* campo : kValores) v.push_back(cds.valueAt(static_cast<int>(r), campo).asCurrency());
@@ -171,8 +133,8 @@ Section despesas(const db::ClientDataSet& cds)
     double indent = 0;
     for (const Nivel& n : niveis) {
         Group g;
-        g.key = texto(cds, n.chave);
-        const auto titulo = texto(cds, n.titulo);
+        g.key = annual::FieldText(cds, n.chave);
+        const auto titulo = annual::FieldText(cds, n.titulo);
         const Font fonte = n.fonte;
         g.header = [titulo, fonte](const GroupContext& c, double w) {
             return linha(w, titulo(c.row), fonte, c.sums, kMascara);
@@ -182,7 +144,7 @@ Section despesas(const db::ClientDataSet& cds)
         indent += kPasso;
         s.groups.push_back(g);
     }
-    const auto modalidade = texto(cds, "NMODALIDADE");
+    const auto modalidade = annual::FieldText(cds, "NMODALIDADE");
     s.detail = [&cds, modalidade](size_t r, double w) {
         std::vector<Currency> v;
         for (const char* campo : kValores) v.push_back(cds.valueAt(static_cast<int>(r), campo).asCurrency());
@@ -205,8 +167,8 @@ void resultado(Band& b, double x, double y, double m, const std::string& legenda
 Band sumario(const balanco_orcamentario::Resultado& r, double width)
 {
     Band b(width);
-    const double m = metade(width);
-    const double direita = m + kGap;
+    const double m = annual::HalfWidth(width);
+    const double direita = m + annual::kGap;
     const double y1 = 1, y2 = 1 + kAltura + 1;
     resultado(b, 0, y1, m, "DEFICIT", r.PDEFICIT, r.EDEFICIT, r.DDEFICIT);
     resultado(b, 0, y2, m, "TOTAL", r.RPTOTAL, r.RETOTAL, r.RDTOTAL);
@@ -220,31 +182,17 @@ Band sumario(const balanco_orcamentario::Resultado& r, double width)
 
 report::Document TFrmBalancoOrcamentario::relatorio()
 {
-    const report::EntityHeader h = entidade();
-    PageSetup setup;
-    setup.title = kTitulo;
-    setup.orientation = Orientation::Landscape;
-    setup.margin = 6.35;
-    setup.previewZoom = PreviewZoom::PageWidth;
-    setup.header = [h](const PageInfo& info, double width) { return cabecalho(h, info, width); };
-    setup.footer = [](const PageInfo&, double width) {
-        Band b(width, 1.5);
-        b.rule(0, 0.5, width);
-        return b;
-    };
+    PageSetup setup = annual::LandscapeSetup(kTitulo, cabecalho);
+    setup.footer = [](const PageInfo&, double width) { return annual::RuleFooter(width); };
     setup.decorate = [](Band& pagina, const PageInfo&, const PageArea& area) { reguas(pagina, area); };
     ReportLayout layout(setup);
 
-    SideBySide lados = layout.body().split(metade(layout.bodyWidth()), kGap, 0);
-    receitas(CDSATIVO).layout(lados.left);
-    despesas(CDSPASSIVO).layout(lados.right);
-    layout.body().join(lados);
+    annual::LayOutHalves(layout, receitas(CDSATIVO), despesas(CDSPASSIVO), 0);
     layout.body().add(sumario(RESULTADO, layout.bodyWidth()));
     return layout.finish();
 }
 
 void TFrmBalancoOrcamentario::relatorioPrint()
 {
-    const report::Document doc = relatorio();
-    ui::dialogs().preview(doc);
+    ui::dialogs().preview(relatorio());
 }

@@ -1,11 +1,9 @@
 #include "statements/UBALANCOPATRIMONIAL14.h"
 
-#include <cstdio>
-
 #include "app/uFuncoes.h"
 #include "app/udmPrev.h"
 #include "platform/core/Value.h"
-#include "platform/ui/Dialogs.h"
+#include "statements/AnnualStatementCommon.h"
 
 TFRMBALANCOPATRIMONIAL* FRMBALANCOPATRIMONIAL = nullptr;
 
@@ -82,8 +80,6 @@ const NivelDetalhe kNiveis[] = {
      " ORDER BY 1,2,3,4,5,6,7"},
 };
 
-const char* const kMsgReconcile = "Atenção: O seguinte erro ocorreu: \r\r";
-
 const char* const kNomes[] = {"NOME2", "NOME3", "NOME4", "NOME5", "NOME6"};
 
 // Both row tables: fields, sizes and the ORDEM index.
@@ -99,25 +95,6 @@ void defineRowTable(db::ClientDataSet& cds, bool grupoRequired)
     cds.addFieldDef(FieldDef{"SALDO", FieldType::Float, 0, 0});
     cds.setIndexFieldNames("ORDEM");
 }
-
-void showReconcileError(const std::exception& E, db::ReconcileAction& Action)
-{
-    ui::showMessage(std::string(kMsgReconcile) + E.what() + "\r" + "\r" + "Operação Cancelada !!!", "",
-                    ui::Icon::None);
-    Action = db::ReconcileAction::Skip;
-}
-
-// Closes the scratch query when the step leaves, also on error.
-class ClosesQuery {
-public:
-    explicit ClosesQuery(db::Query& q) : q_(q) {}
-    ~ClosesQuery() { q_.close(); }
-    ClosesQuery(const ClosesQuery&) = delete;
-    ClosesQuery& operator=(const ClosesQuery&) = delete;
-
-private:
-    db::Query& q_;
-};
 
 }  // namespace
 
@@ -169,34 +146,12 @@ TFRMBALANCOPATRIMONIAL::~TFRMBALANCOPATRIMONIAL()
 
 void TFRMBALANCOPATRIMONIAL::FormCreate()
 {
-    db::Query& cliente = dmPrev->SQLqrcliente;
-    cliente.close();
-    cliente.open();
-    EXERCICIO = cliente.fieldByName("mexer").asString();
-    cliente.close();
+    EXERCICIO = annual::YearFromClient(dmPrev->SQLqrcliente);
 
-    if (!dmPrev->VERIFICA_FINALIZACAO(MES_FINAL)) return;
+    if (!annual::ClosedPeriod(EXERCICIO, MES_FINAL, DATA_FINAL)) return;
+    FILTRO_UG = annual::UnitFilter(dmPrev->qratualiza);
 
-    char mes[8];
-    std::snprintf(mes, sizeof mes, "%02d", MES_FINAL);
-    const auto ano = static_cast<std::uint16_t>(StrToInt(EXERCICIO));
-    DATA_FINAL = std::to_string(ULTIMO_DIA_MES(static_cast<std::uint16_t>(MES_FINAL), ano)) + "." + mes + "." +
-                 EXERCICIO;
-
-    {
-        db::Query& q = dmPrev->qratualiza;
-        ClosesQuery closes(q);
-        q.close();
-        q.setSql("SELECT * FROM TABEMPRESA WHERE TIPO = 8");
-        q.open();
-        FILTRO_UG = q.isEmpty() ? std::string() : " AND CONDIA_TCE.UG=" + q.fieldByName("EMPRESA").asString();
-    }
-
-    TOTAL_ATIVO = Currency();
-    TOTAL_PASSIVO = Currency();
-    CDSATIVO.close();
-    CDSATIVO.createDataSet();
-    CDSPASSIVO.createDataSet();
+    annual::EmptySides(CDSATIVO, TOTAL_ATIVO, CDSPASSIVO, TOTAL_PASSIVO);
 
     for (const LinhaBalanco& l : LinhasAtivo())
         INSERE(l.ORDEM, l.TOT, l.X, l.GRUPO, l.NOME1, l.NOME2, l.DETALHAMENTO, l.DETALHAMENTOATE);
@@ -276,10 +231,10 @@ void TFRMBALANCOPATRIMONIAL::insere(db::ClientDataSet& cds, Currency& total, boo
 
 void TFRMBALANCOPATRIMONIAL::CDSATIVOReconcileError(const std::exception& E, db::ReconcileAction& Action)
 {
-    showReconcileError(E, Action);
+    annual::ShowReconcileError(E, Action);
 }
 
 void TFRMBALANCOPATRIMONIAL::CDSPASSIVOReconcileError(const std::exception& E, db::ReconcileAction& Action)
 {
-    showReconcileError(E, Action);
+    annual::ShowReconcileError(E, Action);
 }
