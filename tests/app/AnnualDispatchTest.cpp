@@ -1,19 +1,18 @@
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QMouseEvent>
-#include <QTreeWidget>
+#include <QWidget>
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "ProgramRun.h"
 #include "app/UAguardeVista.h"
 #include "app/uPrincipalPrev.h"
 #include "platform/ui/ScriptedDialogs.h"
 #include "statements/UBALANCOECONOMICO15.h"
 #include "statements/UBALANCOPATRIMONIAL14.h"
+#include "support/AnnualList.h"
 #include "support/Installation.h"
+#include "support/PageModel.h"
 #include "support/QtApp.h"
 
 namespace {
@@ -29,16 +28,20 @@ const std::string kDiarioNaoFinalizado =
 const char* const kFinalizacao =
     "INSERT INTO CONDIA_TCE (DATAE, IE, UG, BALCO, DEBIT, CREDI) VALUES ('31.12.2018', 33, 7, '291110101', 10, 0)";
 
-// A click on an item of the annual list, as the user makes it: the item becomes current, the button is released.
-void clickAnnual(TPrincipalPrev& w, int index)
-{
-    QTreeWidgetItem* item = w.lstANUAIS->topLevelItem(index);
-    w.lstANUAIS->setCurrentItem(item);
-    const QPoint at = w.lstANUAIS->visualItemRect(item).center();
-    QMouseEvent release(QEvent::MouseButtonRelease, at, w.lstANUAIS->viewport()->mapToGlobal(at), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(w.lstANUAIS->viewport(), &release);
-}
+using testsupport::runClickingAnnual;
+
+// The program's installation of 2018 with the databases of the default fixtures.
+template <class Base>
+class Installed : public Base {
+protected:
+    void SetUp() override
+    {
+        testsupport::ensureQtApp();
+        inst.createDatabases();
+    }
+    testdb::Installation inst{"2018"};
+    ui::ScriptedDialogs dialogs;
+};
 
 struct DispatchCase {
     const char* name;
@@ -55,16 +58,7 @@ void PrintTo(const DispatchCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class AnnualDispatchTest : public ::testing::TestWithParam<DispatchCase> {
-protected:
-    void SetUp() override
-    {
-        testsupport::ensureQtApp();
-        inst.createDatabases();
-    }
-    testdb::Installation inst{"2018"};
-    ui::ScriptedDialogs dialogs;
-};
+class AnnualDispatchTest : public Installed<::testing::TestWithParam<DispatchCase>> {};
 
 TEST_P(AnnualDispatchTest, RefusalWarningWaitFormPreviewAndMark)
 {
@@ -80,10 +74,7 @@ TEST_P(AnnualDispatchTest, RefusalWarningWaitFormPreviewAndMark)
             statementAlive = FRMBALANCOPATRIMONIAL != nullptr;
             EXPECT_FALSE(doc.pages.empty());
         });
-    int state = -2;
-    testprog::runProgram(testprog::kLauncher, [&] {
-        clickAnnual(*PrincipalPrev, c.index);
-        state = TPrincipalPrev::StateIndex(PrincipalPrev->lstANUAIS->topLevelItem(c.index));
+    const int state = runClickingAnnual(c.index, [] {
         EXPECT_EQ(PrincipalPrev->findChild<QWidget*>("FRMBALANCOPATRIMONIAL"), nullptr);
     });
 
@@ -120,16 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {kSemFinalizacao, kDiarioNaoFinalizado}, true, true, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
-class AnnualDispatchFailureTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        testsupport::ensureQtApp();
-        inst.createDatabases();
-    }
-    testdb::Installation inst{"2018"};
-    ui::ScriptedDialogs dialogs;
-};
+class AnnualDispatchFailureTest : public Installed<::testing::Test> {};
 
 TEST_F(AnnualDispatchFailureTest, AFailedComputationIsReportedAndNothingIsPreviewed)
 {
@@ -139,11 +121,8 @@ TEST_F(AnnualDispatchFailureTest, AFailedComputationIsReportedAndNothingIsPrevie
               "(DATAE, IE, UG, BALCO, DEBIT, CREDI) VALUES ('01.01.2018', 1, 7, '212160101', 0, 9999999999999.99); "
               "I = I + 1; END END");
     dialogs.answer(ui::Button::Ok);  // the application's handler shows the error
-    int state = -2;
     size_t assetsRows = 0;
-    testprog::runProgram(testprog::kLauncher, [&] {
-        clickAnnual(*PrincipalPrev, 3);
-        state = TPrincipalPrev::StateIndex(PrincipalPrev->lstANUAIS->topLevelItem(3));
+    const int state = runClickingAnnual(3, [&] {
         EXPECT_EQ(PrincipalPrev->findChild<QWidget*>("FRMBALANCOPATRIMONIAL"), nullptr);
         // The same computation, by hand: the assets were appended before the failure.
         TFRMBALANCOPATRIMONIAL form;
@@ -169,11 +148,7 @@ TEST_F(AnnualDispatchFailureTest, YearThatIsNotANumberReachesTheHandlerAndNothin
 {
     inst.exec("UPDATE CADCLI SET MEXER = NULL");
     dialogs.answer(ui::Button::Ok);
-    int state = -2;
-    testprog::runProgram(testprog::kLauncher, [&] {
-        clickAnnual(*PrincipalPrev, 3);
-        state = TPrincipalPrev::StateIndex(PrincipalPrev->lstANUAIS->topLevelItem(3));
-    });
+    const int state = runClickingAnnual(3);
     ASSERT_EQ(dialogs.shown().size(), 1u);
     EXPECT_NE(dialogs.shown()[0].text.find("is not a valid integer value"), std::string::npos) << dialogs.shown()[0].text;
     EXPECT_TRUE(dialogs.cursorHistory().empty());
@@ -194,16 +169,7 @@ void PrintTo(const VariationsCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class VariationsDispatchTest : public ::testing::TestWithParam<VariationsCase> {
-protected:
-    void SetUp() override
-    {
-        testsupport::ensureQtApp();
-        inst.createDatabases();
-    }
-    testdb::Installation inst{"2018"};
-    ui::ScriptedDialogs dialogs;
-};
+class VariationsDispatchTest : public Installed<::testing::TestWithParam<VariationsCase>> {};
 
 TEST_P(VariationsDispatchTest, VariationsAreComputedPreviewedAndFreed)
 {
@@ -216,18 +182,12 @@ TEST_P(VariationsDispatchTest, VariationsAreComputedPreviewedAndFreed)
         dialogs.answerPreview([&](const report::Document& doc) {
             previewed = true;
             statementAlive = FRMBALANCOECONOMICO != nullptr && frmAguardeVista && frmAguardeVista->isVisible();
-            for (const auto& page : doc.pages)
-                for (const auto& t : page.texts()) texts.push_back(t);
+            texts = testsupport::documentTexts(doc);
         });
-    int state = -2;
-    testprog::runProgram(testprog::kLauncher, [&] {
-        clickAnnual(*PrincipalPrev, 2);
-        state = TPrincipalPrev::StateIndex(PrincipalPrev->lstANUAIS->topLevelItem(2));
+    const int state = runClickingAnnual(2, [] {
         EXPECT_EQ(PrincipalPrev->findChild<QWidget*>("FRMBALANCOECONOMICO"), nullptr);
     });
-    std::vector<std::string> messages;
-    for (const auto& d : dialogs.shown())
-        if (d.kind == ui::RecordedDialog::Message) messages.push_back(d.text);
+    const std::vector<std::string> messages = testsupport::messageTexts(dialogs);
     ASSERT_EQ(messages.size(), c.messages.size());
     for (size_t i = 0; i < messages.size(); ++i)
         EXPECT_EQ(messages[i].rfind(c.messages[i], 0), 0u) << messages[i];

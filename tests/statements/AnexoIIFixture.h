@@ -2,27 +2,17 @@
 // A program started on an installation whose ledger is annex2_ledger.sql, with bimester 3 chosen.
 #include <gtest/gtest.h>
 
-#include <QComboBox>
-#include <QPushButton>
 #include <QTableView>
-#include <functional>
-#include <memory>
 #include <string>
-#include <vector>
 
-#include "app/ProgramRun.h"
-#include "app/uPrincipalPrev.h"
+#include "BimesterFixture.h"
 #include "app/udmPrev.h"
-#include "platform/db/ClientDataSet.h"
-#include "platform/db/Connection.h"
-#include "platform/report/NumberFormat.h"
-#include "platform/ui/ScriptedDialogs.h"
 #include "statements/Uanexo4.h"
 #include "statements/udmPrevAnexoII.h"
-#include "support/Installation.h"
-#include "support/QtApp.h"
 
 namespace anexo2 {
+
+using bimestertest::brl;
 
 // The statement that creates PREV_ANEXO4, with an optional column constraint, for tables made ahead.
 inline std::string createAnexo4(const std::string& valor2Check = {})
@@ -32,94 +22,17 @@ inline std::string createAnexo4(const std::string& valor2Check = {})
            (valor2Check.empty() ? std::string() : " CHECK (" + valor2Check + ")") + ")";
 }
 
-class AnexoIITest : public ::testing::Test {
+class AnexoIITest : public bimestertest::BimesterTest<Tfrmanexo4, TdmPrevAnexoII, &dmPrevAnexoII> {
 protected:
-    void SetUp() override
-    {
-        testsupport::ensureQtApp();
-        report::setRegionalSettings(report::brazilianSettings());
-    }
-
     // An installation of the exercise year: 2018 takes the 2018 codification, 2012 the older one.
-    void install(const std::string& year)
-    {
-        inst = std::make_unique<testdb::Installation>(year);
-        inst->createYearDatabase({"qorv_schema.sql", "qorv_base_seed.sql", "annex2_ledger.sql"});
-        inst->createChartDatabase();
-        inst->exec("UPDATE CADCLI SET MEXER = '" + year + "'");
-        inst->exec("UPDATE LOGO SET MEXER = '" + year + "'");
-    }
-
-    // Starts the program, chooses the bimester (combo index) and runs body with the main window shown.
-    void run(const std::function<void()>& body, int bimIndex = 2,
-             const std::vector<std::string>& args = testprog::kLauncher)
-    {
-        bool ran = false;
-        testprog::runProgram(args, [&] {
-            ASSERT_NE(PrincipalPrev, nullptr);
-            ASSERT_NE(dmPrevAnexoII, nullptr);
-            PrincipalPrev->cbBim->setCurrentIndex(bimIndex);
-            body();
-            ran = true;
-        });
-        EXPECT_TRUE(ran);
-        EXPECT_EQ(dmPrevAnexoII, nullptr) << "the data module goes with the program";
-    }
-
-    // Runs body with an entry form of the chosen bimester; the form is freed afterwards.
-    void withForm(const std::function<void(Tfrmanexo4&)>& body, int bimIndex = 2,
-                  const std::vector<std::string>& args = testprog::kLauncher)
-    {
-        run(
-            [&] {
-                auto form = std::make_unique<Tfrmanexo4>(PrincipalPrev);
-                body(*form);
-            },
-            bimIndex, args);
-    }
-
-    // Answers the import's question with Yes and acknowledges its completion.
-    void import(Tfrmanexo4& form)
-    {
-        dialogs.answer(ui::Button::Yes);
-        dialogs.answer(ui::Button::Ok);
-        form.BitBtn1->click();
-    }
-
-    db::ClientDataSet& mes() { return dmPrevAnexoII->CDSMES; }
-
-    // Moves CDSMES to the line (GRUPO, SEQ) of the chosen bimester.
-    void locate(int grupo, int seq)
-    {
-        ASSERT_TRUE(mes().locate("GRUPO;SEQ", {grupo, seq})) << grupo << "/" << seq;
-    }
-
-    void setValor(int grupo, int seq, const char* campo, double v)
-    {
-        locate(grupo, seq);
-        mes().edit();
-        mes().fieldByName(campo).setAsFloat(v);
-        mes().post();
-    }
+    void install(const std::string& year) { installLedger(year, "annex2_ledger.sql"); }
 
     // The rows of PREV_ANEXO4 as the database holds them.
     DataPacket stored(const std::string& where = "")
     {
-        db::Connection c;
-        c.params = testdb::ownerParams(inst->yearDatabase());
-        c.connect();
-        return c.select("SELECT BIM, GRUPO, SEQ, FILTRO, DESCR, VALOR1, VALOR2 FROM PREV_ANEXO4 " + where +
-                        " ORDER BY BIM, GRUPO, SEQ");
+        return select("SELECT BIM, GRUPO, SEQ, FILTRO, DESCR, VALOR1, VALOR2 FROM PREV_ANEXO4 " + where +
+                      " ORDER BY BIM, GRUPO, SEQ");
     }
-
-    std::unique_ptr<testdb::Installation> inst;
-    ui::ScriptedDialogs dialogs;
 };
-
-// An amount as the grid and the report show it.
-inline std::string brl(double v)
-{
-    return report::formatMask(v, "#,0.00");
-}
 
 }  // namespace anexo2

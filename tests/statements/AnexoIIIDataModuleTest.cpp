@@ -182,15 +182,9 @@ TEST_P(AnexoIIIImportTest, ImportButton)
     const std::vector<ui::RecordedDialog> mostrados(dialogs.shown().begin() + static_cast<long>(antes),
                                                     dialogs.shown().end());
     ASSERT_EQ(mostrados.size(), c.dialogos);
-    EXPECT_EQ(mostrados[0].text, "Deseja que o programa importe as informações da contabilidade?");
-    EXPECT_EQ(mostrados[0].caption, "Atenção");
-    EXPECT_EQ(mostrados[0].icon, ui::Icon::None);
-    EXPECT_EQ(mostrados[0].buttons, (std::vector<Button>{Button::Yes, Button::No}));
-    EXPECT_EQ(mostrados[0].defaultButton, Button::No);
+    bimestertest::expectYesNoQuestion(mostrados[0], "Deseja que o programa importe as informações da contabilidade?");
     if (c.dialogos == 2) {
-        EXPECT_EQ(mostrados[1].text, "Calculo efetuado! Lembrando que as informações podem ser alteradas manualmente!");
-        EXPECT_EQ(mostrados[1].caption, "Atenção");
-        EXPECT_EQ(mostrados[1].icon, ui::Icon::Warning);
+        bimestertest::expectImportDone(mostrados[1]);
     }
 }
 
@@ -251,11 +245,7 @@ TEST_P(AnexoIIICancelTest, CancelButton)
         EXPECT_TRUE(mostrados.empty());
     } else {
         ASSERT_EQ(mostrados.size(), 1u);
-        EXPECT_EQ(mostrados[0].text, "Deseja cancelar as alterações?");
-        EXPECT_EQ(mostrados[0].caption, "Atenção");
-        EXPECT_EQ(mostrados[0].icon, ui::Icon::None);
-        EXPECT_EQ(mostrados[0].buttons, (std::vector<Button>{Button::Yes, Button::No}));
-        EXPECT_EQ(mostrados[0].defaultButton, Button::No);
+        bimestertest::expectYesNoQuestion(mostrados[0], "Deseja cancelar as alterações?");
     }
     const DataPacket gestor = stored("WHERE GRUPO = 1 AND SEQ = 20");
     if (!c.salvoAntes) {
@@ -416,11 +406,7 @@ TEST_F(AnexoIIITest, ScreenshotOfTheEntryForm)
     withForm([&](Tfrmanexo5& form) {
         type(form, 1, 10, "31/05/2018");
         type(form, 1, 20, "Caixa Econômica Federal");
-        form.show();
-        form.DBGrid1->setCurrentIndex(form.DataSource2->index(1, 1));
-        QApplication::processEvents();
-        shot = form.grab().toImage();
-        form.hide();
+        shot = grab(form);
     });
     ASSERT_FALSE(shot.isNull());
     EXPECT_EQ(shot.width(), 617);

@@ -7,12 +7,17 @@
 
 #include "AnexoIIIFixture.h"
 #include "platform/report/Renderer.h"
+#include "support/PageModel.h"
 #include "support/ReportFiles.h"
 
 namespace {
 
 using anexo3::AnexoIIITest;
 using ui::Button;
+using testsupport::documentRows;
+using testsupport::documentTexts;
+using testsupport::expectInOrder;
+using testsupport::expectPdfInOrder;
 
 const std::string kDeclaracao = TdmPrevAnexoIII::kDeclaracao;
 
@@ -21,8 +26,7 @@ protected:
     // The identification row of the entity and its managing unit.
     void identification()
     {
-        inst->exec(TdmPrev::PrevTables()[0].createStatement);
-        inst->exec("GRANT ALL ON PREV_RESPONSAVEL TO PUBLIC");
+        createIdentificationTable();
         inst->exec("INSERT INTO PREV_RESPONSAVEL (ENTE_NOME, ENTE_UF, ENTE_CNPJ, ENTE_ENDER, ENTE_CEP, UNIDADE_NOME, "
                    "UNIDADE_LEGAL, UNIDADE_CPF, UNIDADE_CARGO, UNIDADE_DDD, UNIDADE_FONE, UNIDADE_EMAIL) VALUES "
                    "('MUNICÍPIO DE EXEMPLO', 'SP', '12345678000190', 'Praça da Matriz, 100', '12345-000', "
@@ -46,43 +50,10 @@ protected:
         });
     }
 
-    // The report of the chosen bimester while an entry form exists, as the dispatch prints it;
-    // `typed` runs in the form first (changes left unsaved).
-    report::Document document(const std::function<void(Tfrmanexo5&)>& typed = {}, int bimIndex = 2)
-    {
-        report::Document doc;
-        withForm(
-            [&](Tfrmanexo5& form) {
-                if (typed) typed(form);
-                doc = dmPrevAnexoIII->relatorio();
-            },
-            bimIndex);
-        return doc;
-    }
-
-    static std::vector<std::string> texts(const report::Document& doc)
-    {
-        std::vector<std::string> all;
-        for (const auto& p : doc.pages)
-            for (const auto& t : p.texts()) all.push_back(t);
-        return all;
-    }
-
-    static std::vector<std::vector<std::string>> rows(const report::Document& doc)
-    {
-        std::vector<std::vector<std::string>> all;
-        for (const auto& p : doc.pages)
-            for (auto r : p.textRows()) {
-                r.erase(std::remove(r.begin(), r.end(), std::string()), r.end());
-                all.push_back(r);
-            }
-        return all;
-    }
-
     // The lines of the memo as the page holds them, joined.
     static std::string memo(const report::Document& doc)
     {
-        const std::vector<std::string> all = texts(doc);
+        const std::vector<std::string> all = documentTexts(doc);
         auto it = std::find_if(all.begin(), all.end(),
                                [](const std::string& t) { return t.rfind("Declaro, sob as penas", 0) == 0; });
         std::string out;
@@ -91,24 +62,13 @@ protected:
     }
 };
 
-// Each expected text appears after the previous one.
-void expectInOrder(const std::vector<std::string>& all, const std::vector<std::string>& expected)
-{
-    size_t at = 0;
-    for (const auto& e : expected) {
-        auto it = std::find(all.begin() + static_cast<long>(at), all.end(), e);
-        ASSERT_NE(it, all.end()) << "\"" << e << "\" missing after position " << at;
-        at = static_cast<size_t>(it - all.begin()) + 1;
-    }
-}
-
 TEST_F(AnexoIIIReportTest, PageModelHoldsHeaderEntityBothGroupsAndTheRepresentative)
 {
     investment();
     const report::Document doc = document([&](Tfrmanexo5& form) { type(form, 1, 40, "Títulos Públicos"); });
     ASSERT_EQ(doc.pages.size(), 1u);
     EXPECT_EQ(doc.orientation, report::Orientation::Portrait);
-    const std::vector<std::string> all = texts(doc);
+    const std::vector<std::string> all = documentTexts(doc);
     expectInOrder(all, {
                            "PREFEITURA MUNICIPAL DE EXEMPLO", "Exercício:", "2018",
                            "DEMONSTRATIVO FINANCEIRO DO REGIME PRÓPRIO DE ", "PREVIDÊNCIA SOCIAL",
@@ -129,7 +89,7 @@ TEST_F(AnexoIIIReportTest, PageModelHoldsHeaderEntityBothGroupsAndTheRepresentat
                            "ana@ipe.sp.gov.br", "Assinatura:",
                        });
     // Captions and values side by side, as typed: no month labels, no totals.
-    const auto linhas = rows(doc);
+    const auto linhas = documentRows(doc);
     for (const std::vector<std::string>& esperada :
          {std::vector<std::string>{"Gestor", "Caixa Econômica Federal"}, {"Valor Ativo/Operação", "2.500.000,00"},
           {"Tipo de ativos"}, {"Emissor"}}) {
@@ -190,7 +150,7 @@ TEST_P(AnexoIIIDeclarationTest, Declaration)
     EXPECT_EQ(consulta, "SELECT * FROM PREV_ANEXO5 WHERE BIM=3 AND VALOR1<>'' AND VALOR1 IS NOT NULL ");
     EXPECT_TRUE(aberta) << "the test query is left open";
     // The declaration closes the representative's block.
-    expectInOrder(texts(doc), {"Contraparte", "Representante Legal", "Assinatura:"});
+    expectInOrder(documentTexts(doc), {"Contraparte", "Representante Legal", "Assinatura:"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, AnexoIIIDeclarationTest, ::testing::ValuesIn(kDeclaracoes),
@@ -205,12 +165,12 @@ TEST_F(AnexoIIIReportTest, PeriodAndSectionsFollowTheChosenBimester)
         form.btnOk->click();
     }, 5);
     const report::Document nov = document({}, 5);
-    const std::vector<std::string> all = texts(nov);
+    const std::vector<std::string> all = documentTexts(nov);
     EXPECT_NE(std::find(all.begin(), all.end(), "PERIODO: NOVEMBRO E DEZEMBRO"), all.end());
     EXPECT_NE(std::find(all.begin(), all.end(), "Gestor de novembro"), all.end());
     EXPECT_EQ(memo(nov), "");
     const report::Document jan = document({}, 0);
-    const std::vector<std::string> jt = texts(jan);
+    const std::vector<std::string> jt = documentTexts(jan);
     EXPECT_NE(std::find(jt.begin(), jt.end(), "PERIODO: JANEIRO E FEVEREIRO"), jt.end());
     EXPECT_EQ(std::find(jt.begin(), jt.end(), "Gestor de novembro"), jt.end());
     EXPECT_EQ(memo(jan), kDeclaracao);
@@ -222,7 +182,7 @@ TEST_F(AnexoIIIReportTest, WithoutIdentificationRowTheLinesAndTheDeclarationStil
     inst->exec("DELETE FROM PREV_RESPONSAVEL");
     saveBimester();
     const report::Document doc = document();
-    expectInOrder(texts(doc),
+    expectInOrder(documentTexts(doc),
                   {"I. ENTE FEDERATIVO", "Data", "Gestor", "Contraparte", "Observação:", "Representante Legal"});
     EXPECT_EQ(memo(doc), kDeclaracao);
 }
@@ -239,27 +199,10 @@ std::string squeezed(const std::string& s)
     return out;
 }
 
-void expectPdfInOrder(const std::string& pdf, const std::vector<std::string>& expected)
-{
-    size_t at = 0;
-    for (const std::string& e : expected) {
-        const size_t found = pdf.find(e, at);
-        ASSERT_NE(found, std::string::npos) << "\"" << e << "\" missing after offset " << at << "\n" << pdf;
-        at = found + 1;
-    }
-}
-
-std::string writeAndRead(const report::Document& doc, const std::string& name)
-{
-    const std::string path = testsupport::artifactPath(name);
-    report::writePdf(doc, path);
-    return testsupport::pdfText(path);
-}
-
 TEST_F(AnexoIIIReportTest, PdfShowsTheTypedInvestmentWithoutDeclaration)
 {
     investment();
-    const std::string pdf = writeAndRead(document(), "AnexoIII.pdf");
+    const std::string pdf = testsupport::writtenPdfText(document(), "AnexoIII.pdf");
     expectPdfInOrder(pdf, {"DEMONSTRATIVO FINANCEIRO DO REGIME PRÓPRIO DE", "PREVIDÊNCIA SOCIAL",
                            "PERIODO: MAIO E JUNHO", "I. ENTE FEDERATIVO", "MUNICÍPIO DE EXEMPLO", "Data",
                            "31/05/2018", "Gestor", "Caixa Econômica Federal", "Valor Ativo/Operação", "2.500.000,00",
@@ -272,7 +215,7 @@ TEST_F(AnexoIIIReportTest, PdfShowsTheDeclarationWhenNothingIsInvested)
 {
     identification();
     saveBimester();
-    const std::string pdf = writeAndRead(document(), "AnexoIII-declaracao.pdf");
+    const std::string pdf = testsupport::writtenPdfText(document(), "AnexoIII-declaracao.pdf");
     expectPdfInOrder(pdf, {"DEMONSTRATIVO FINANCEIRO DO REGIME PRÓPRIO DE", "PERIODO: MAIO E JUNHO", "Gestor",
                            "Contraparte", "Representante Legal", "Assinatura:", "Declaro, sob as penas da lei"});
     EXPECT_NE(squeezed(pdf).find(kDeclaracao), std::string::npos) << pdf;

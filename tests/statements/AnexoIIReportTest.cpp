@@ -8,12 +8,17 @@
 
 #include "AnexoIIFixture.h"
 #include "platform/report/Renderer.h"
+#include "support/PageModel.h"
 #include "support/ReportFiles.h"
 
 namespace {
 
 using anexo2::AnexoIITest;
 using ui::Button;
+using testsupport::documentRows;
+using testsupport::documentTexts;
+using testsupport::expectInOrder;
+using testsupport::expectPdfInOrder;
 
 const char* const kDeclaracaoInicio = "Declaro, sob as penas da lei,";
 
@@ -23,8 +28,7 @@ protected:
     void prepare()
     {
         install("2012");
-        inst->exec(TdmPrev::PrevTables()[0].createStatement);
-        inst->exec("GRANT ALL ON PREV_RESPONSAVEL TO PUBLIC");
+        createIdentificationTable();
         inst->exec("INSERT INTO PREV_RESPONSAVEL (ENTE_NOME, ENTE_UF, ENTE_CNPJ, ENTE_ENDER, ENTE_CEP, UNIDADE_NOME, "
                    "UNIDADE_UF, UNIDADE_CNPJ, UNIDADE_ENDER, UNIDADE_CEP, UNIDADE_LEGAL, UNIDADE_CPF, UNIDADE_CARGO, "
                    "UNIDADE_DDD, UNIDADE_FONE, UNIDADE_EMAIL) VALUES ('MUNICÍPIO DE EXEMPLO', 'SP', "
@@ -47,45 +51,10 @@ protected:
     // The report of bimester 3 while an entry form exists, as the dispatch prints it.
     report::Document document()
     {
-        report::Document doc;
-        withForm([&](Tfrmanexo4&) {
-            // Unsaved changes do not print.
-            setValor(1, 10, "VALOR1", 999999.0);
-            doc = dmPrevAnexoII->relatorio();
-        });
-        return doc;
-    }
-
-    static std::vector<std::string> texts(const report::Document& doc)
-    {
-        std::vector<std::string> all;
-        for (const auto& p : doc.pages)
-            for (const auto& t : p.texts()) all.push_back(t);
-        return all;
-    }
-
-    static std::vector<std::vector<std::string>> rows(const report::Document& doc)
-    {
-        std::vector<std::vector<std::string>> all;
-        for (const auto& p : doc.pages)
-            for (auto r : p.textRows()) {
-                r.erase(std::remove(r.begin(), r.end(), std::string()), r.end());
-                all.push_back(r);
-            }
-        return all;
+        // Unsaved changes do not print.
+        return BimesterTest::document([&](Tfrmanexo4&) { setValor(1, 10, "VALOR1", 999999.0); });
     }
 };
-
-// Each expected text appears after the previous one.
-void expectInOrder(const std::vector<std::string>& all, const std::vector<std::string>& expected)
-{
-    size_t at = 0;
-    for (const auto& e : expected) {
-        auto it = std::find(all.begin() + static_cast<long>(at), all.end(), e);
-        ASSERT_NE(it, all.end()) << "\"" << e << "\" missing after position " << at;
-        at = static_cast<size_t>(it - all.begin()) + 1;
-    }
-}
 
 TEST_F(AnexoIIReportTest, PageModelHoldsHeaderIdentificationSectionsTotalsResultAndClosing)
 {
@@ -95,7 +64,7 @@ TEST_F(AnexoIIReportTest, PageModelHoldsHeaderIdentificationSectionsTotalsResult
     EXPECT_EQ(doc.orientation, report::Orientation::Portrait);
     EXPECT_EQ(doc.previewZoom, report::PreviewZoom::Actual);
     const std::string pages = std::to_string(doc.pages.size());
-    const std::vector<std::string> all = texts(doc);
+    const std::vector<std::string> all = documentTexts(doc);
     expectInOrder(all, {
                            "PREFEITURA MUNICIPAL DE EXEMPLO", "Praça da Matriz, 100 - Centro", "São José do Exemplo",
                            "12.345.678/0001-90", "Exercício:", "2012",
@@ -134,7 +103,7 @@ TEST_F(AnexoIIReportTest, PageModelHoldsHeaderIdentificationSectionsTotalsResult
     EXPECT_EQ(std::find(all.begin(), all.end(), "Observações:"), all.end()) << "group 6 prints in no section";
     EXPECT_EQ(std::find(all.begin(), all.end(), "999.999,00"), all.end()) << "unsaved changes do not print";
 
-    const auto linhas = rows(doc);
+    const auto linhas = documentRows(doc);
     const std::vector<std::string> quantidade = {"Quantidade de Civis Ativos", "120,00"};
     EXPECT_NE(std::find(linhas.begin(), linhas.end(), quantidade), linhas.end());
     const std::vector<std::string> resultado = {"III. Resultado Previdenciário (I-II)", "3.008,70", "-7.331,20"};
@@ -145,22 +114,15 @@ TEST_F(AnexoIIReportTest, PdfShowsTitlePeriodMonthsSectionsTotalsAndResult)
 {
     prepare();
     const report::Document doc = document();
-    const std::string path = testsupport::artifactPath("AnexoII.pdf");
-    report::writePdf(doc, path);
-    const std::string pdf = testsupport::pdfText(path);
-
-    size_t at = 0;
-    for (const char* e : {"DEMONSTRATIVO DAS RECEITAS E DESPESAS DO REGIME PRÓPRIO DE", "PREVIDÊNCIA SOCIAL",
-                          "PERIODO: MAIO E JUNHO", "ENTE FEDERATIVO", "UNIDADE GESTORA", "I. Receita", "MAIO/2012",
-                          "JUNHO/2012", "Contribuição dos servidores civis ativos", "600,00", "610,00", "Totais",
-                          "5.321,70", "5.229,55", "II. Despesa", "MAIO/2012", "JUNHO/2012", "Despesas administrativas",
-                          "745,00", "710,50", "Totais", "2.313,00", "12.560,75", "III. Resultado Previdenciário (I-II)",
-                          "3.008,70", "-7.331,20", "Quantitativo", "Quantidade de Civis Ativos", "120,00", "Alíquotas",
-                          "Alíquotas do Ente Público", "22,00", "Responsável pelas informações", "Declaro, sob as penas"}) {
-        const size_t found = pdf.find(e, at);
-        ASSERT_NE(found, std::string::npos) << "\"" << e << "\" missing after offset " << at << "\n" << pdf;
-        at = found + 1;
-    }
+    const std::string pdf = testsupport::writtenPdfText(doc, "AnexoII.pdf");
+    expectPdfInOrder(pdf, {"DEMONSTRATIVO DAS RECEITAS E DESPESAS DO REGIME PRÓPRIO DE", "PREVIDÊNCIA SOCIAL",
+                           "PERIODO: MAIO E JUNHO", "ENTE FEDERATIVO", "UNIDADE GESTORA", "I. Receita", "MAIO/2012",
+                           "JUNHO/2012", "Contribuição dos servidores civis ativos", "600,00", "610,00", "Totais",
+                           "5.321,70", "5.229,55", "II. Despesa", "MAIO/2012", "JUNHO/2012", "Despesas administrativas",
+                           "745,00", "710,50", "Totais", "2.313,00", "12.560,75",
+                           "III. Resultado Previdenciário (I-II)", "3.008,70", "-7.331,20", "Quantitativo",
+                           "Quantidade de Civis Ativos", "120,00", "Alíquotas", "Alíquotas do Ente Público", "22,00",
+                           "Responsável pelas informações", "Declaro, sob as penas"});
 }
 
 TEST_F(AnexoIIReportTest, LogoPrintsOnlyWhenShownWithACapitalS)

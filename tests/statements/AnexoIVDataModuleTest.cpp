@@ -68,15 +68,9 @@ TEST_P(AnexoIVImportTest, ImportsTheFundsMonthsOfTheBimesterToTheCent)
     });
     ASSERT_EQ(dialogs.shown().size(), 2u);
     const ui::RecordedDialog& pergunta = dialogs.shown()[0];
-    EXPECT_EQ(pergunta.text, "Deseja que o programa importe as informações da contabilidade?");
-    EXPECT_EQ(pergunta.caption, "Atenção");
-    EXPECT_EQ(pergunta.icon, ui::Icon::None);
-    EXPECT_EQ(pergunta.buttons, (std::vector<Button>{Button::Yes, Button::No}));
-    EXPECT_EQ(pergunta.defaultButton, Button::No);
+    bimestertest::expectYesNoQuestion(pergunta, "Deseja que o programa importe as informações da contabilidade?");
     const ui::RecordedDialog& fim = dialogs.shown()[1];
-    EXPECT_EQ(fim.text, "Calculo efetuado! Lembrando que as informações podem ser alteradas manualmente!");
-    EXPECT_EQ(fim.caption, "Atenção");
-    EXPECT_EQ(fim.icon, ui::Icon::Warning);
+    bimestertest::expectImportDone(fim);
 }
 
 INSTANTIATE_TEST_SUITE_P(Codifications, AnexoIVImportTest, ::testing::ValuesIn(kCodificacoes),
@@ -327,11 +321,7 @@ TEST_P(AnexoIVCancelTest, CancelButton)
         EXPECT_TRUE(mostrados.empty());
     } else {
         ASSERT_EQ(mostrados.size(), 1u);
-        EXPECT_EQ(mostrados[0].text, "Deseja cancelar as alterações?");
-        EXPECT_EQ(mostrados[0].caption, "Atenção");
-        EXPECT_EQ(mostrados[0].icon, ui::Icon::None);
-        EXPECT_EQ(mostrados[0].buttons, (std::vector<Button>{Button::Yes, Button::No}));
-        EXPECT_EQ(mostrados[0].defaultButton, Button::No);
+        bimestertest::expectYesNoQuestion(mostrados[0], "Deseja cancelar as alterações?");
     }
     if (c.guardado < 0) {
         EXPECT_TRUE(stored().rows.empty());
@@ -516,9 +506,7 @@ TEST_F(AnexoIVTest, EntityWithoutPensionFundCompanyImportsEveryCompany)
 // The demo installation's ledger (year 2012) gives Annex IV of bimester 3 real figures.
 TEST_F(AnexoIVTest, DemoLedgerGivesBimesterThreeRealFigures)
 {
-    inst = std::make_unique<testdb::Installation>("2012");
-    inst->createYearDatabase({"qorv_schema.sql", "qorv_demo_seed.sql"});
-    inst->createChartDatabase();
+    createInstallation("2012", {"qorv_schema.sql", "qorv_demo_seed.sql"});
     withForm([&](Tfrmanexo2& form) {
         import(form);
         const Linha esperadas[] = {
@@ -549,11 +537,7 @@ TEST_F(AnexoIVTest, ScreenshotOfTheEntryForm)
     QImage shot;
     withForm([&](Tfrmanexo2& form) {
         import(form);
-        form.show();
-        form.DBGrid1->setCurrentIndex(form.DataSource2->index(1, 1));
-        QApplication::processEvents();
-        shot = form.grab().toImage();
-        form.hide();
+        shot = grab(form);
     });
     ASSERT_FALSE(shot.isNull());
     EXPECT_EQ(shot.width(), 801);

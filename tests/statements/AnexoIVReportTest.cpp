@@ -7,12 +7,17 @@
 #include "AnexoIVFixture.h"
 #include "platform/core/Text.h"
 #include "platform/report/Renderer.h"
+#include "support/PageModel.h"
 #include "support/ReportFiles.h"
 
 namespace {
 
 using anexo4::AnexoIVTest;
 using ui::Button;
+using testsupport::documentRows;
+using testsupport::documentTexts;
+using testsupport::expectInOrder;
+using testsupport::expectPdfInOrder;
 
 class AnexoIVReportTest : public AnexoIVTest {
 protected:
@@ -20,8 +25,7 @@ protected:
     void prepare()
     {
         install("2018");
-        inst->exec(TdmPrev::PrevTables()[0].createStatement);
-        inst->exec("GRANT ALL ON PREV_RESPONSAVEL TO PUBLIC");
+        createIdentificationTable();
         inst->exec("INSERT INTO PREV_RESPONSAVEL (ENTE_NOME, ENTE_UF, ENTE_CNPJ, ENTE_ENDER, ENTE_CEP, ENTE_LEGAL, "
                    "ENTE_CPF, ENTE_CARGO, ENTE_DDD, ENTE_FONE, ENTE_EMAIL, UNIDADE_NOME, UNIDADE_UF, UNIDADE_CNPJ, "
                    "UNIDADE_ENDER, UNIDADE_CEP, UNIDADE_LEGAL, UNIDADE_CPF, UNIDADE_CARGO, UNIDADE_DDD, "
@@ -43,45 +47,10 @@ protected:
     // The report of bimester 3 while an entry form exists, as the dispatch prints it.
     report::Document document()
     {
-        report::Document doc;
-        withForm([&](Tfrmanexo2&) {
-            // Unsaved changes do not print.
-            setValor(1, 10, "VALOR1", 999999.0);
-            doc = dmPrevAnexoIV->relatorio();
-        });
-        return doc;
-    }
-
-    static std::vector<std::string> texts(const report::Document& doc)
-    {
-        std::vector<std::string> all;
-        for (const auto& p : doc.pages)
-            for (const auto& t : p.texts()) all.push_back(t);
-        return all;
-    }
-
-    static std::vector<std::vector<std::string>> rows(const report::Document& doc)
-    {
-        std::vector<std::vector<std::string>> all;
-        for (const auto& p : doc.pages)
-            for (auto r : p.textRows()) {
-                r.erase(std::remove(r.begin(), r.end(), std::string()), r.end());
-                all.push_back(r);
-            }
-        return all;
+        // Unsaved changes do not print.
+        return BimesterTest::document([&](Tfrmanexo2&) { setValor(1, 10, "VALOR1", 999999.0); });
     }
 };
-
-// Each expected text appears after the previous one.
-void expectInOrder(const std::vector<std::string>& all, const std::vector<std::string>& expected)
-{
-    size_t at = 0;
-    for (const auto& e : expected) {
-        auto it = std::find(all.begin() + static_cast<long>(at), all.end(), e);
-        ASSERT_NE(it, all.end()) << "\"" << e << "\" missing after position " << at;
-        at = static_cast<size_t>(it - all.begin()) + 1;
-    }
-}
 
 TEST_F(AnexoIVReportTest, PageModelHoldsHeaderEntitySectionsCertificatesRepresentativesAndObservations)
 {
@@ -91,7 +60,7 @@ TEST_F(AnexoIVReportTest, PageModelHoldsHeaderEntitySectionsCertificatesRepresen
     EXPECT_EQ(doc.orientation, report::Orientation::Portrait);
     EXPECT_EQ(doc.previewZoom, report::PreviewZoom::Actual);
     const std::string pages = std::to_string(doc.pages.size());
-    const std::vector<std::string> all = texts(doc);
+    const std::vector<std::string> all = documentTexts(doc);
     expectInOrder(all, {
                            "PREFEITURA MUNICIPAL DE EXEMPLO", "Exercício:", "2018",
                            "COMPROVANTE DOS REPASSES DAS CONTRIBUIÇÕES ",
@@ -152,7 +121,7 @@ TEST_F(AnexoIVReportTest, PageModelHoldsHeaderEntitySectionsCertificatesRepresen
     EXPECT_LT(obsEnte, unidade);
     EXPECT_LT(unidade, certificadoUnidade);
 
-    const auto linhas = rows(doc);
+    const auto linhas = documentRows(doc);
     for (const std::vector<std::string>& esperada : {
              std::vector<std::string>{"1. Contribuições Repassadas", "MAIO/2018", "JUNHO/2018"},
              std::vector<std::string>{"Totais", "3.360,45", "3.550,24"},
@@ -165,24 +134,15 @@ TEST_F(AnexoIVReportTest, PdfShowsTitlePeriodSectionsCertificatesAndObservations
 {
     prepare();
     const report::Document doc = document();
-    const std::string path = testsupport::artifactPath("AnexoIV.pdf");
-    report::writePdf(doc, path);
-    const std::string pdf = testsupport::pdfText(path);
-
-    size_t at = 0;
-    for (const char* e :
-         {"COMPROVANTE DOS REPASSES DAS CONTRIBUIÇÕES", "PREVIDÊNCIÁRIAS DEVIDAS AO REGIME PRÓPRIO DE",
-          "PREVIDÊNCIA SOCIAL", "PERIODO: MAIO E JUNHO", "I. ENTE FEDERATIVO", "MUNICÍPIO DE EXEMPLO",
-          "1. Contribuições Repassadas", "MAIO/2018", "JUNHO/2018", "Dos servidores civis ativos", "2.050,05",
-          "2.100,00", "Totais", "3.360,45", "3.550,24", "2. Pagamentos Diretos", "1.250,00", "3. Certificado do Ente",
-          "Certifico para os devidos fins", "4. Representante Legal", "JOSÉ PREFEITO", "5.Observações: o repasse",
-          "UNIDADE GESTORA", "1. Valores Retidos", "Totais", "300,30", "350,04",
-          "2. Certificado da Unidade Gestora", "3. Representante Legal", "ANA MARIA COSTA",
-          "4.Observações: retenções conferidas."}) {
-        const size_t found = pdf.find(e, at);
-        ASSERT_NE(found, std::string::npos) << "\"" << e << "\" missing after offset " << at << "\n" << pdf;
-        at = found + 1;
-    }
+    const std::string pdf = testsupport::writtenPdfText(doc, "AnexoIV.pdf");
+    expectPdfInOrder(pdf, {"COMPROVANTE DOS REPASSES DAS CONTRIBUIÇÕES", "PREVIDÊNCIÁRIAS DEVIDAS AO REGIME PRÓPRIO DE",
+                           "PREVIDÊNCIA SOCIAL", "PERIODO: MAIO E JUNHO", "I. ENTE FEDERATIVO", "MUNICÍPIO DE EXEMPLO",
+                           "1. Contribuições Repassadas", "MAIO/2018", "JUNHO/2018", "Dos servidores civis ativos",
+                           "2.050,05", "2.100,00", "Totais", "3.360,45", "3.550,24", "2. Pagamentos Diretos",
+                           "1.250,00", "3. Certificado do Ente", "Certifico para os devidos fins",
+                           "4. Representante Legal", "JOSÉ PREFEITO", "5.Observações: o repasse", "UNIDADE GESTORA",
+                           "1. Valores Retidos", "Totais", "300,30", "350,04", "2. Certificado da Unidade Gestora",
+                           "3. Representante Legal", "ANA MARIA COSTA", "4.Observações: retenções conferidas."});
 }
 
 }  // namespace

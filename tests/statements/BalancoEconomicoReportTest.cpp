@@ -1,83 +1,41 @@
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QProcess>
 #include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include "app/ProgramRun.h"
-#include "app/uPrincipalPrev.h"
-#include "platform/report/NumberFormat.h"
+#include "StatementFixture.h"
 #include "platform/report/Renderer.h"
 #include "platform/report/TextMetrics.h"
-#include "platform/ui/ScriptedDialogs.h"
 #include "statements/UBALANCOECONOMICO15.h"
-#include "support/Installation.h"
+#include "support/PageModel.h"
 #include "support/ReportFiles.h"
-#include "support/QtApp.h"
 
 namespace {
 
 using report::Document;
 using report::TextItem;
+using testsupport::amountBeside;
+using testsupport::beside;
+using testsupport::count;
+using testsupport::has;
+using testsupport::indexOf;
+using testsupport::middle;
 
 const std::string kTitulo = "ANEXO 15- DEMONSTRATIVO DAS VARIAÇÕES PATRIMONIAIS DO RPPS";
-
-double middle()
-{
-    return report::pageWidth(report::Orientation::Landscape) / 2;
-}
 
 // The texts of a page on one half, top to bottom: left of the middle, or right of it.
 std::vector<std::string> half(const report::Page& page, bool right)
 {
     std::vector<const TextItem*> items;
     for (const TextItem* t : page.textItems())
-        if ((t->box.x >= middle()) == right) items.push_back(t);
+        if (testsupport::onHalf(*t, right)) items.push_back(t);
     std::stable_sort(items.begin(), items.end(),
                      [](const TextItem* a, const TextItem* b) { return a->box.y < b->box.y - 0.01; });
     std::vector<std::string> out;
     for (const TextItem* t : items) out.push_back(t->text);
     return out;
-}
-
-bool has(const std::vector<std::string>& texts, const std::string& t)
-{
-    return std::find(texts.begin(), texts.end(), t) != texts.end();
-}
-
-int count(const std::vector<std::string>& texts, const std::string& t)
-{
-    return static_cast<int>(std::count(texts.begin(), texts.end(), t));
-}
-
-const TextItem* find(const report::Page& page, const std::string& caption, bool right, int nth = 0)
-{
-    for (const TextItem* t : page.textItems())
-        if (t->text == caption && (t->box.x >= middle()) == right && nth-- == 0) return t;
-    return nullptr;
-}
-
-// The amount printed on the same line as a caption, on the same half.
-const TextItem* beside(const report::Page& page, const std::string& caption, bool right, int nth = 0)
-{
-    const TextItem* label = find(page, caption, right, nth);
-    if (!label) return nullptr;
-    const TextItem* found = nullptr;
-    for (const TextItem* t : page.textItems())
-        if (t != label && std::abs(t->box.y - label->box.y) < 0.5 && (t->box.x >= middle()) == right &&
-            t->box.x > label->box.x && (!found || t->box.x > found->box.x))
-            found = t;
-    return found;
-}
-
-std::string amountBeside(const report::Page& page, const std::string& caption, bool right, int nth = 0)
-{
-    const TextItem* t = beside(page, caption, right, nth);
-    return t ? t->text : "<nothing beside " + caption + ">";
 }
 
 // The right edge of the amount beside a caption: tells its column (outer, middle or inner).
@@ -87,28 +45,9 @@ double amountEdge(const report::Page& page, const std::string& caption, bool rig
     return t ? t->box.x + t->box.width : -1;
 }
 
-class BalancoEconomicoReportTest : public ::testing::Test {
+class BalancoEconomicoReportTest : public statementtest::StatementTest<TFRMBALANCOECONOMICO> {
 protected:
-    void SetUp() override
-    {
-        testsupport::ensureQtApp();
-        report::setRegionalSettings(report::brazilianSettings());
-        inst.createYearDatabase({"qorv_schema.sql", "anexo15_ledger.sql"});
-        inst.createChartDatabase();
-    }
-    Document build()
-    {
-        Document doc;
-        testprog::runProgram(testprog::kLauncher, [&] {
-            TFRMBALANCOECONOMICO form(PrincipalPrev);
-            form.FormCreate();
-            doc = form.relatorio();
-        });
-        return doc;
-    }
-
-    testdb::Installation inst{"2012"};
-    ui::ScriptedDialogs dialogs;
+    BalancoEconomicoReportTest() : StatementTest("anexo15_ledger.sql") {}
 };
 
 TEST_F(BalancoEconomicoReportTest, PageShowsBothSidesWithGroupSumsTotalsAndTheResult)
@@ -170,15 +109,12 @@ TEST_F(BalancoEconomicoReportTest, PageShowsBothSidesWithGroupSumsTotalsAndTheRe
     EXPECT_EQ(count(ativas, "INTERFERÊNCIAS ATIVAS"), 2);  // under both groups
     EXPECT_EQ(count(ativas, "TOTAL DAS VARIAÇÕES PASSIVAS"), 0);
     // Order: variation lines, the TOT footer, the result lines, then "TOTAL".
-    auto at = [](const std::vector<std::string>& v, const std::string& t) {
-        return std::find(v.begin(), v.end(), t) - v.begin();
-    };
     for (const auto* side : {&ativas, &passivas}) {
         const std::string footer = side == &ativas ? "TOTAL DAS VARIAÇÕES ATIVAS" : "TOTAL DAS VARIAÇÕES PASSIVAS";
-        EXPECT_LT(at(*side, "RESULTADO EXTRA ORÇAMENTÁRI" + std::string(side == &ativas ? "O" : "A")),
-                  at(*side, footer));
-        EXPECT_LT(at(*side, footer), at(*side, "RESULTADO PATRIMONIAL"));
-        EXPECT_LT(at(*side, "RESULTADO PATRIMONIAL"), at(*side, "TOTAL"));
+        EXPECT_LT(indexOf(*side, "RESULTADO EXTRA ORÇAMENTÁRI" + std::string(side == &ativas ? "O" : "A")),
+                  indexOf(*side, footer));
+        EXPECT_LT(indexOf(*side, footer), indexOf(*side, "RESULTADO PATRIMONIAL"));
+        EXPECT_LT(indexOf(*side, "RESULTADO PATRIMONIAL"), indexOf(*side, "TOTAL"));
         EXPECT_EQ(side->back() == "TOTAL" || (*side)[side->size() - 2] == "TOTAL", true);
     }
 }
@@ -267,10 +203,7 @@ TEST_F(BalancoEconomicoReportTest, DiaryWithoutClosingEntriesGivesAPageWithoutLi
 
 TEST_F(BalancoEconomicoReportTest, PdfHoldsTheStatement)
 {
-    const Document doc = build();
-    const std::string path = testsupport::artifactPath("anexo15.pdf");
-    report::writePdf(doc, path);
-    const std::string text = testsupport::pdfText(path);
+    const std::string text = testsupport::writtenPdfText(build(), "anexo15.pdf");
     for (const char* t : {"ANEXO 15- DEMONSTRATIVO DAS VARIAÇÕES PATRIMONIAIS DO RPPS", "RECEITA ORÇAMENTÁRIA",
                           "DESPESA ORÇAMENTÁRIA", "Receitas Correntes", "42.000,50", "-1.200,00",
                           "Liquidação de Créditos", "38.500,00", "TOTAL DAS VARIAÇÕES ATIVAS", "107.812,70",

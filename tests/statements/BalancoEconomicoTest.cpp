@@ -1,20 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
-#include "app/ProgramRun.h"
-#include "app/uPrincipalPrev.h"
-#include "platform/report/NumberFormat.h"
-#include "platform/ui/ScriptedDialogs.h"
+#include "StatementFixture.h"
 #include "statements/UBALANCOECONOMICO15.h"
-#include "support/Installation.h"
-#include "support/QtApp.h"
 
 namespace {
 
-using Rows = std::vector<std::vector<std::string>>;
+using statementtest::amount;
+using statementtest::Rows;
 
 // The rows of a side in their order: ORDEM, TOT, GRUPO, NOME1, NOME2, NOME3 and SALDO as "#,0.00;-#,0.00".
 Rows dump(db::ClientDataSet& cds)
@@ -27,11 +22,6 @@ Rows dump(db::ClientDataSet& cds)
         out.back().push_back(report::formatMask(cds.valueAt(r, "SALDO").asCurrency(), "#,0.00;-#,0.00"));
     }
     return out;
-}
-
-std::string amount(Currency c)
-{
-    return report::formatMask(c, "#,0.00;-#,0.00");
 }
 
 Currency sum(db::ClientDataSet& cds)
@@ -136,39 +126,9 @@ Rows passivas(const std::string& superavit)
     };
 }
 
-class BalancoEconomicoTest : public ::testing::Test {
+class BalancoEconomicoTest : public statementtest::StatementTest<TFRMBALANCOECONOMICO, &FRMBALANCOECONOMICO> {
 protected:
-    void SetUp() override
-    {
-        testsupport::ensureQtApp();
-        report::setRegionalSettings(report::brazilianSettings());
-        inst.createYearDatabase({"qorv_schema.sql", "anexo15_ledger.sql"});
-        inst.createChartDatabase();
-    }
-    // Starts the program on the ledger and computes the statement as the annual list does.
-    void compute(const std::function<void(TFRMBALANCOECONOMICO&)>& check)
-    {
-        bool checked = false;
-        testprog::runProgram(testprog::kLauncher, [&] {
-            TFRMBALANCOECONOMICO form(PrincipalPrev);
-            EXPECT_EQ(FRMBALANCOECONOMICO, &form);
-            form.FormCreate();
-            check(form);
-            checked = true;
-        });
-        EXPECT_TRUE(checked);
-        EXPECT_EQ(FRMBALANCOECONOMICO, nullptr);
-    }
-    void addEntry(const std::string& date, int ie, int ug, const std::string& account, const std::string& debit,
-                  const std::string& credit)
-    {
-        inst.exec("INSERT INTO CONDIA_TCE (DATAE, IE, UG, BALCO, DEBIT, CREDI) VALUES ('" + date + "', " +
-                  std::to_string(ie) + ", " + std::to_string(ug) + ", '" + account + "', " + debit + ", " + credit +
-                  ")");
-    }
-
-    testdb::Installation inst{"2012"};
-    ui::ScriptedDialogs dialogs;
+    BalancoEconomicoTest() : StatementTest("anexo15_ledger.sql") {}
 };
 
 TEST_F(BalancoEconomicoTest, LinesOfBothSidesUpToTheClosingMonthForThePensionFund)
@@ -306,16 +266,7 @@ TEST(BalancoEconomicoSql, SqlTextsOfBothSides)
 
 TEST(BalancoEconomicoDemoTest, DemoLedgerGivesRealFiguresOnBothSides)
 {
-    testsupport::ensureQtApp();
-    report::setRegionalSettings(report::brazilianSettings());
-    testdb::Installation inst("2012");
-    inst.createYearDatabase({"qorv_schema.sql", "qorv_demo_seed.sql"});
-    inst.createChartDatabase();
-    ui::ScriptedDialogs dialogs;
-    bool checked = false;
-    testprog::runProgram(testprog::kLauncher, [&] {
-        TFRMBALANCOECONOMICO f(PrincipalPrev);
-        f.FormCreate();
+    statementtest::computeOnDemoLedger<TFRMBALANCOECONOMICO>([](TFRMBALANCOECONOMICO& f) {
         EXPECT_EQ(f.DATA_FINAL, "31.12.2012");
         auto saldo = [](db::ClientDataSet& cds, const std::string& caption) {
             for (int r = 0; r < cds.recordCount(); ++r)
@@ -330,10 +281,7 @@ TEST(BalancoEconomicoDemoTest, DemoLedgerGivesRealFiguresOnBothSides)
         EXPECT_EQ(f.CDSATIVO.recordCount(), 34);
         EXPECT_EQ(f.CDSPASSIVO.recordCount(), 31);
         EXPECT_EQ(amount(sum(f.CDSATIVO)), amount(sum(f.CDSPASSIVO)));
-        checked = true;
     });
-    EXPECT_TRUE(checked);
-    EXPECT_TRUE(dialogs.shown().empty());
 }
 
 TEST(BalancoEconomicoReconcileTest, RefusedRowIsReportedAndSkipped)

@@ -1,18 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QMouseEvent>
-#include <QTreeWidget>
+#include <QWidget>
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "app/ProgramRun.h"
 #include "app/UAguardeVista.h"
 #include "app/uPrincipalPrev.h"
 #include "platform/ui/ScriptedDialogs.h"
 #include "statements/UBALANCOFINANCEIRO.h"
+#include "support/AnnualList.h"
 #include "support/Installation.h"
+#include "support/PageModel.h"
 #include "support/QtApp.h"
 
 namespace {
@@ -23,16 +22,8 @@ const std::string kSemFinalizacao =
 const std::string kDiarioNaoFinalizado =
     "Não foi encontrada data de finalização do Diário TCE ! Finalize primeiro o Diário!";
 
-// A click on "Balanço Financeiro", the second item of the annual list.
-void clickFinancialBalance(TPrincipalPrev& w)
-{
-    QTreeWidgetItem* item = w.lstANUAIS->topLevelItem(1);
-    w.lstANUAIS->setCurrentItem(item);
-    const QPoint at = w.lstANUAIS->visualItemRect(item).center();
-    QMouseEvent release(QEvent::MouseButtonRelease, at, w.lstANUAIS->viewport()->mapToGlobal(at), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(w.lstANUAIS->viewport(), &release);
-}
+// "Balanço Financeiro", the second item of the annual list.
+const int kFinancialBalance = 1;
 
 struct DispatchCase {
     const char* name;
@@ -71,18 +62,12 @@ TEST_P(BalancoFinanceiroDispatchTest, ComputedPreviewedAndFreed)
         dialogs.answerPreview([&](const report::Document& doc) {
             previewed = true;
             alive = frmbalancoFinanceiro != nullptr && frmAguardeVista && frmAguardeVista->isVisible();
-            for (const auto& page : doc.pages)
-                for (const auto& t : page.texts()) texts.push_back(t);
+            texts = testsupport::documentTexts(doc);
         });
-    int state = -2;
-    testprog::runProgram(testprog::kLauncher, [&] {
-        clickFinancialBalance(*PrincipalPrev);
-        state = TPrincipalPrev::StateIndex(PrincipalPrev->lstANUAIS->topLevelItem(1));
+    const int state = testsupport::runClickingAnnual(kFinancialBalance, [] {
         EXPECT_EQ(PrincipalPrev->findChild<QWidget*>("frmbalancoFinanceiro"), nullptr);
     });
-    std::vector<std::string> messages;
-    for (const auto& d : dialogs.shown())
-        if (d.kind == ui::RecordedDialog::Message) messages.push_back(d.text);
+    const std::vector<std::string> messages = testsupport::messageTexts(dialogs);
     ASSERT_EQ(messages.size(), c.messages.size());
     for (size_t i = 0; i < messages.size(); ++i)
         EXPECT_EQ(messages[i].rfind(c.messages[i], 0), 0u) << messages[i];

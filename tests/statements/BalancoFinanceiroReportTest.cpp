@@ -1,99 +1,33 @@
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QProcess>
 #include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include "app/ProgramRun.h"
-#include "app/uPrincipalPrev.h"
-#include "platform/report/NumberFormat.h"
+#include "StatementFixture.h"
 #include "platform/report/Renderer.h"
-#include "platform/ui/ScriptedDialogs.h"
 #include "statements/UBALANCOFINANCEIRO.h"
-#include "support/Installation.h"
+#include "support/PageModel.h"
 #include "support/ReportFiles.h"
-#include "support/QtApp.h"
 
 namespace {
 
 using report::Document;
 using report::TextItem;
+using testsupport::amountBeside;
+using testsupport::count;
+using testsupport::findOnHalf;
+using testsupport::half;
+using testsupport::has;
+using testsupport::indexOf;
+using testsupport::middle;
 
 const std::string kTitulo = "ANEXO 13 - BALANÇO FINANCEIRO DO RPPS";
 
-double middle()
-{
-    return report::pageWidth(report::Orientation::Landscape) / 2;
-}
-
-// The texts of a page on one half, top to bottom.
-std::vector<std::string> half(const report::Page& page, bool right)
-{
-    std::vector<std::string> out;
-    for (const TextItem* t : page.textItems())
-        if ((t->box.x >= middle()) == right) out.push_back(t->text);
-    return out;
-}
-
-bool has(const std::vector<std::string>& texts, const std::string& t)
-{
-    return std::find(texts.begin(), texts.end(), t) != texts.end();
-}
-
-int count(const std::vector<std::string>& texts, const std::string& t)
-{
-    return static_cast<int>(std::count(texts.begin(), texts.end(), t));
-}
-
-const TextItem* find(const report::Page& page, const std::string& caption, bool right)
-{
-    for (const TextItem* t : page.textItems())
-        if (t->text == caption && (t->box.x >= middle()) == right) return t;
-    return nullptr;
-}
-
-// The amount printed on the same line as a caption, on the same half (the rightmost text of that line).
-std::string amountBeside(const report::Page& page, const std::string& caption, bool right)
-{
-    const TextItem* label = find(page, caption, right);
-    if (!label) return "<no " + caption + ">";
-    std::string found = "<nothing beside " + caption + ">";
-    double best = -1;
-    for (const TextItem* t : page.textItems())
-        if (t != label && std::abs(t->box.y - label->box.y) < 0.5 && (t->box.x >= middle()) == right &&
-            t->box.x > label->box.x && t->box.x > best) {
-            best = t->box.x;
-            found = t->text;
-        }
-    return found;
-}
-
-class BalancoFinanceiroReportTest : public ::testing::Test {
+class BalancoFinanceiroReportTest : public statementtest::StatementTest<TfrmbalancoFinanceiro> {
 protected:
-    void SetUp() override
-    {
-        testsupport::ensureQtApp();
-        report::setRegionalSettings(report::brazilianSettings());
-        inst.createYearDatabase({"qorv_schema.sql", "anexo13_ledger.sql"});
-        inst.createChartDatabase();
-    }
-    Document build()
-    {
-        Document doc;
-        testprog::runProgram(testprog::kLauncher, [&] {
-            TfrmbalancoFinanceiro form(PrincipalPrev);
-            form.FormCreate();
-            doc = form.relatorio();
-        });
-        return doc;
-    }
-
-    testdb::Installation inst{"2012"};
-    ui::ScriptedDialogs dialogs;
+    BalancoFinanceiroReportTest() : StatementTest("anexo13_ledger.sql") {}
 };
 
 TEST_F(BalancoFinanceiroReportTest, PageShowsReceiptsAndPaymentsWithGroupSumsAndTotals)
@@ -133,28 +67,25 @@ TEST_F(BalancoFinanceiroReportTest, PageShowsReceiptsAndPaymentsWithGroupSumsAnd
     EXPECT_EQ(amountBeside(page, "TOTAL", true), "23.984,50");
 
     // Order on each half: groups as the rows come, "TOTAL" last.
-    auto at = [](const std::vector<std::string>& v, const std::string& t) {
-        return std::find(v.begin(), v.end(), t) - v.begin();
-    };
-    EXPECT_LT(at(receitas, "ORÇAMENTÁRIA"), at(receitas, "RECEITAS CORRENTES"));
-    EXPECT_LT(at(receitas, "RECEITAS CORRENTES"), at(receitas, "EXTRA-ORÇAMENTÁRIA"));
-    EXPECT_LT(at(receitas, "EXTRA-ORÇAMENTÁRIA"), at(receitas, "DISPONIBILIDADE DO EXERC. ANTERIOR"));
+    EXPECT_LT(indexOf(receitas, "ORÇAMENTÁRIA"), indexOf(receitas, "RECEITAS CORRENTES"));
+    EXPECT_LT(indexOf(receitas, "RECEITAS CORRENTES"), indexOf(receitas, "EXTRA-ORÇAMENTÁRIA"));
+    EXPECT_LT(indexOf(receitas, "EXTRA-ORÇAMENTÁRIA"), indexOf(receitas, "DISPONIBILIDADE DO EXERC. ANTERIOR"));
     EXPECT_EQ(receitas[receitas.size() - 2], "TOTAL");
-    EXPECT_LT(at(despesas, "ORÇAMENTARIA"), at(despesas, "EXTRA ORÇAMENTÁRIA"));
-    EXPECT_LT(at(despesas, "EXTRA ORÇAMENTÁRIA"), at(despesas, "DISPONIBILIDADE P/O EXERC. SEGUINTE"));
+    EXPECT_LT(indexOf(despesas, "ORÇAMENTARIA"), indexOf(despesas, "EXTRA ORÇAMENTÁRIA"));
+    EXPECT_LT(indexOf(despesas, "EXTRA ORÇAMENTÁRIA"), indexOf(despesas, "DISPONIBILIDADE P/O EXERC. SEGUINTE"));
     EXPECT_EQ(despesas[despesas.size() - 2], "TOTAL");
 
     // Lines stand indented under their group's heading; headings and totals are bold.
-    const TextItem* grupo = find(page, "RECEITAS CORRENTES", false);
-    const TextItem* linha = find(page, "RECEITA PATRIMONIAL", false);
+    const TextItem* grupo = findOnHalf(page, "RECEITAS CORRENTES", false);
+    const TextItem* linha = findOnHalf(page, "RECEITA PATRIMONIAL", false);
     ASSERT_TRUE(grupo && linha);
     EXPECT_GT(linha->box.x, grupo->box.x + 2);
     EXPECT_TRUE(grupo->font.bold);
     EXPECT_FALSE(linha->font.bold);
-    EXPECT_TRUE(find(page, "TOTAL", true)->font.bold);
+    EXPECT_TRUE(findOnHalf(page, "TOTAL", true)->font.bold);
     EXPECT_EQ(linha->font.family, "Roman 20cpi");
     EXPECT_EQ(linha->font.points, 7);
-    EXPECT_EQ(find(page, kTitulo, false)->font.family, "Draft 10cpi");
+    EXPECT_EQ(findOnHalf(page, kTitulo, false)->font.family, "Draft 10cpi");
 
     // A dotted rule under each group's sum and above each total: 4 + 1 on the left, 3 + 1 on the right.
     int dotted = 0;
@@ -196,10 +127,7 @@ TEST_F(BalancoFinanceiroReportTest, DiaryNotClosedPreviewsTheHeaderAndTwoEmptySi
 
 TEST_F(BalancoFinanceiroReportTest, PdfHoldsTheStatement)
 {
-    const Document doc = build();
-    const std::string path = testsupport::artifactPath("anexo13.pdf");
-    report::writePdf(doc, path);
-    const std::string text = testsupport::pdfText(path);
+    const std::string text = testsupport::writtenPdfText(build(), "anexo13.pdf");
     for (const char* t : {"ANEXO 13 - BALANÇO FINANCEIRO DO RPPS", "ORÇAMENTÁRIA",
                           "RECEITA DE CONTRIBUIÇÕES", "1.150,50", "EXTRA-ORÇAMENTÁRIA", "Depósitos de Terceiros",
                           "DISPONIBILIDADE DO EXERC. ANTERIOR", "Bancos C/Movimento", "DESPESAS CORRENTES",

@@ -1,25 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
-#include "app/ProgramRun.h"
-#include "app/uPrincipalPrev.h"
-#include "platform/report/NumberFormat.h"
-#include "platform/ui/ScriptedDialogs.h"
+#include "StatementFixture.h"
 #include "statements/UBALANCOFINANCEIRO.h"
-#include "support/Installation.h"
-#include "support/QtApp.h"
 
 namespace {
 
-using Rows = std::vector<std::vector<std::string>>;
-
-std::string amount(Currency c)
-{
-    return report::formatMask(c, "#,0.00;-#,0.00");
-}
+using statementtest::amount;
+using statementtest::Rows;
 
 // Receipts in their order: GRUPO, N1, NOME1, N2, NOME2 and EXECUCAO as "#,0.00;-#,0.00".
 Rows receipts(const db::ClientDataSet& cds)
@@ -90,39 +80,9 @@ const Rows kDespesas = {
     {"3", kSeguinte, "", "Aplicações do RPPS", "9.879,50"},
 };
 
-class BalancoFinanceiroTest : public ::testing::Test {
+class BalancoFinanceiroTest : public statementtest::StatementTest<TfrmbalancoFinanceiro, &frmbalancoFinanceiro> {
 protected:
-    void SetUp() override
-    {
-        testsupport::ensureQtApp();
-        report::setRegionalSettings(report::brazilianSettings());
-        inst.createYearDatabase({"qorv_schema.sql", "anexo13_ledger.sql"});
-        inst.createChartDatabase();
-    }
-    // Starts the program on the ledger and computes the statement as the annual list does.
-    void compute(const std::function<void(TfrmbalancoFinanceiro&)>& check)
-    {
-        bool checked = false;
-        testprog::runProgram(testprog::kLauncher, [&] {
-            TfrmbalancoFinanceiro form(PrincipalPrev);
-            EXPECT_EQ(frmbalancoFinanceiro, &form);
-            form.FormCreate();
-            check(form);
-            checked = true;
-        });
-        EXPECT_TRUE(checked);
-        EXPECT_EQ(frmbalancoFinanceiro, nullptr);
-    }
-    void addEntry(const std::string& date, int ie, int ug, const std::string& account, const std::string& debit,
-                  const std::string& credit)
-    {
-        inst.exec("INSERT INTO CONDIA_TCE (DATAE, IE, UG, BALCO, DEBIT, CREDI) VALUES ('" + date + "', " +
-                  std::to_string(ie) + ", " + std::to_string(ug) + ", '" + account + "', " + debit + ", " + credit +
-                  ")");
-    }
-
-    testdb::Installation inst{"2012"};
-    ui::ScriptedDialogs dialogs;
+    BalancoFinanceiroTest() : StatementTest("anexo13_ledger.sql") {}
 };
 
 TEST_F(BalancoFinanceiroTest, BothSidesToTheCentUpToTheClosingMonthForThePensionFund)
@@ -353,16 +313,7 @@ namespace {
 
 TEST(BalancoFinanceiroDemoTest, DemoLedgerGivesRealFiguresOnBothSides)
 {
-    testsupport::ensureQtApp();
-    report::setRegionalSettings(report::brazilianSettings());
-    testdb::Installation inst("2012");
-    inst.createYearDatabase({"qorv_schema.sql", "qorv_demo_seed.sql"});
-    inst.createChartDatabase();
-    ui::ScriptedDialogs dialogs;
-    bool checked = false;
-    testprog::runProgram(testprog::kLauncher, [&] {
-        TfrmbalancoFinanceiro f(PrincipalPrev);
-        f.FormCreate();
+    statementtest::computeOnDemoLedger<TfrmbalancoFinanceiro>([](TfrmbalancoFinanceiro& f) {
         EXPECT_EQ(f.DATA_FINAL, "31.12.2012");
         const Rows r = receipts(f.CDSATIVO);
         const Rows p = payments(f.CDSPASSIVO);
@@ -375,10 +326,7 @@ TEST(BalancoFinanceiroDemoTest, DemoLedgerGivesRealFiguresOnBothSides)
         EXPECT_NE(group(p, "2").front()[3], " ");
         EXPECT_EQ(group(r, "3").size(), 4u);
         EXPECT_EQ(group(p, "3").size(), 4u);
-        checked = true;
     });
-    EXPECT_TRUE(checked);
-    EXPECT_TRUE(dialogs.shown().empty());
 }
 
 TEST(BalancoFinanceiroReconcileTest, RefusedRowIsReportedAndSkipped)

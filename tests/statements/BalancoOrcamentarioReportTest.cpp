@@ -1,92 +1,44 @@
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QProcess>
 #include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include "app/ProgramRun.h"
-#include "app/uPrincipalPrev.h"
-#include "platform/report/NumberFormat.h"
+#include "StatementFixture.h"
 #include "platform/report/Renderer.h"
-#include "platform/ui/ScriptedDialogs.h"
 #include "statements/UBALANCOORCAMENTARIO.h"
-#include "support/Installation.h"
+#include "support/PageModel.h"
 #include "support/ReportFiles.h"
-#include "support/QtApp.h"
 
 namespace {
 
 using report::Document;
 using report::TextItem;
-using Texts = std::vector<std::string>;
+using testsupport::count;
+using testsupport::half;
+using testsupport::has;
+using testsupport::indexOf;
+using testsupport::Texts;
 
 const std::string kTitulo = "ANEXO 12 - BALANÇO ORÇAMENTÁRIO DO RPPS";
 
-double middle()
-{
-    return report::pageWidth(report::Orientation::Landscape) / 2;
-}
-
-// The texts of a page on one half: left of the middle, or right of it.
-Texts half(const report::Page& page, bool right)
-{
-    Texts out;
-    for (const TextItem* t : page.textItems())
-        if ((t->box.x >= middle()) == right) out.push_back(t->text);
-    return out;
-}
-
-bool has(const Texts& texts, const std::string& t)
-{
-    return std::find(texts.begin(), texts.end(), t) != texts.end();
-}
-
-int count(const Texts& texts, const std::string& t)
-{
-    return static_cast<int>(std::count(texts.begin(), texts.end(), t));
-}
-
-// The texts printed on the same line as the first such caption of a half, to its right.
+// Every text printed on the same line as the first such caption of a half, to its right.
 Texts beside(const report::Page& page, const std::string& caption, bool right)
 {
-    const TextItem* label = nullptr;
-    for (const TextItem* t : page.textItems())
-        if (!label && t->text == caption && (t->box.x >= middle()) == right) label = t;
+    const TextItem* label = testsupport::findOnHalf(page, caption, right);
     if (!label) return {"<no " + caption + ">"};
     Texts out;
     for (const TextItem* t : page.textItems())
-        if (t != label && std::abs(t->box.y - label->box.y) < 0.5 && (t->box.x >= middle()) == right &&
+        if (t != label && std::abs(t->box.y - label->box.y) < 0.5 && testsupport::onHalf(*t, right) &&
             t->box.x > label->box.x)
             out.push_back(t->text);
     return out;
 }
 
-class BalancoOrcamentarioReportTest : public ::testing::Test {
+class BalancoOrcamentarioReportTest : public statementtest::StatementTest<TFrmBalancoOrcamentario> {
 protected:
-    void SetUp() override
-    {
-        testsupport::ensureQtApp();
-        report::setRegionalSettings(report::brazilianSettings());
-        inst.createYearDatabase({"qorv_schema.sql", "anexo12_ledger.sql"});
-        inst.createChartDatabase();
-    }
-    Document build()
-    {
-        Document doc;
-        testprog::runProgram(testprog::kLauncher, [&] {
-            TFrmBalancoOrcamentario form(PrincipalPrev);
-            form.FormCreate();
-            doc = form.relatorio();
-        });
-        return doc;
-    }
-
-    testdb::Installation inst{"2012"};
-    ui::ScriptedDialogs dialogs;
+    BalancoOrcamentarioReportTest() : StatementTest("anexo12_ledger.sql") {}
 };
 
 TEST_F(BalancoOrcamentarioReportTest, PageShowsBothSidesWithGroupSumsAndTheResultLines)
@@ -122,10 +74,9 @@ TEST_F(BalancoOrcamentarioReportTest, PageShowsBothSidesWithGroupSumsAndTheResul
 
     // Order: the supplementary credits before the special ones, "SOMA" after the rows, the results last.
     const Texts despesas = half(page, true);
-    auto at = [](const Texts& v, const std::string& t) { return std::find(v.begin(), v.end(), t) - v.begin(); };
-    EXPECT_LT(at(despesas, "CRÉD. ORÇAM. SUPLEMENTAR"), at(despesas, "CRÉDITO ESPECIAL"));
-    EXPECT_LT(at(despesas, "CRÉDITO ESPECIAL"), at(despesas, "SOMA"));
-    EXPECT_LT(at(despesas, "SOMA"), at(despesas, "SUPERAVIT"));
+    EXPECT_LT(indexOf(despesas, "CRÉD. ORÇAM. SUPLEMENTAR"), indexOf(despesas, "CRÉDITO ESPECIAL"));
+    EXPECT_LT(indexOf(despesas, "CRÉDITO ESPECIAL"), indexOf(despesas, "SOMA"));
+    EXPECT_LT(indexOf(despesas, "SOMA"), indexOf(despesas, "SUPERAVIT"));
     EXPECT_EQ(count(despesas, "DESPESAS CORRENTES"), 2);  // once under each kind
     EXPECT_EQ(count(despesas, "APLICAÇÕES DIRETAS"), 4);
     // Vertical rules run through the page: between the halves and before each amount column.
@@ -177,10 +128,7 @@ TEST_F(BalancoOrcamentarioReportTest, HeaderYearComesFromTheEntityAndFiguresFrom
 
 TEST_F(BalancoOrcamentarioReportTest, PdfHoldsTheStatement)
 {
-    const Document doc = build();
-    const std::string path = testsupport::artifactPath("anexo12.pdf");
-    report::writePdf(doc, path);
-    const std::string text = testsupport::pdfText(path);
+    const std::string text = testsupport::writtenPdfText(build(), "anexo12.pdf");
     for (const char* t : {"ANEXO 12 - BALANÇO ORÇAMENTÁRIO DO RPPS", "PREVISÃO", "EXECUÇÃO", "DIFERENÇA",
                           "RECEITAS CORRENTES", "RECEITA DE CONTRIBUIÇÕES", "MOV. FINANCEIRA",
                           "CRÉD. ORÇAM. SUPLEMENTAR", "CRÉDITO ESPECIAL", "PESSOAL E ENCARGOS SOCIAIS",

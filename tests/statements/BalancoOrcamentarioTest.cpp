@@ -1,33 +1,21 @@
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QMouseEvent>
-#include <QTreeWidget>
-#include <functional>
 #include <string>
 #include <vector>
 
+#include "StatementFixture.h"
 #include "app/BaseDados.h"
-#include "app/ProgramRun.h"
 #include "app/UAguardeVista.h"
-#include "app/uPrincipalPrev.h"
-#include "platform/report/NumberFormat.h"
-#include "platform/ui/ScriptedDialogs.h"
 #include "statements/UBALANCOORCAMENTARIO.h"
-#include "support/Installation.h"
-#include "support/QtApp.h"
+#include "support/AnnualList.h"
 
 namespace {
 
 using balanco_orcamentario::CalculaResultado;
 using balanco_orcamentario::Resultado;
 using balanco_orcamentario::Somas;
-using Rows = std::vector<std::vector<std::string>>;
-
-std::string amount(Currency c)
-{
-    return report::formatMask(c, "#,0.00;-#,0.00");
-}
+using statementtest::amount;
+using statementtest::Rows;
 
 // The rows of a data set in their order: the given texts, then the three amounts as "#,0.00;-#,0.00".
 Rows dump(const db::ClientDataSet& cds, const std::vector<const char*>& texts)
@@ -105,27 +93,10 @@ const std::vector<std::string> kResultado = {
     "0,00",      "0,00",      "0,0",   "52.100,00", "21.950,40", "30.149,60",
 };
 
-class BalancoOrcamentarioTest : public ::testing::Test {
+class BalancoOrcamentarioTest : public statementtest::StatementTest<TFrmBalancoOrcamentario> {
 protected:
-    void SetUp() override
-    {
-        testsupport::ensureQtApp();
-        report::setRegionalSettings(report::brazilianSettings());
-        inst.createYearDatabase({"qorv_schema.sql", "anexo12_ledger.sql"});
-        inst.createChartDatabase();
-    }
-    // Starts the program on the ledger and computes the statement as the annual list does.
-    void compute(const std::function<void(TFrmBalancoOrcamentario&)>& check)
-    {
-        bool checked = false;
-        testprog::runProgram(testprog::kLauncher, [&] {
-            TFrmBalancoOrcamentario form(PrincipalPrev);
-            form.FormCreate();
-            check(form);
-            checked = true;
-        });
-        EXPECT_TRUE(checked);
-    }
+    BalancoOrcamentarioTest() : StatementTest("anexo12_ledger.sql") {}
+
     // FICHA and ESPECIAL ("<null>" for null) of every expense item, read inside a program run.
     static Rows flags()
     {
@@ -135,9 +106,6 @@ protected:
             out.push_back({row[0].asString(), row[1].isNull() ? "<null>" : row[1].asString()});
         return out;
     }
-
-    testdb::Installation inst{"2012"};
-    ui::ScriptedDialogs dialogs;
 };
 
 TEST_F(BalancoOrcamentarioTest, BothSidesAndResultsUpToTheClosingMonthForThePensionFund)
@@ -416,16 +384,7 @@ TEST(BalancoOrcamentarioReconcileTest, RefusedRowIsReportedAndSkipped)
 
 TEST(BalancoOrcamentarioDemoTest, DemoLedgerGivesRealFiguresOnBothSides)
 {
-    testsupport::ensureQtApp();
-    report::setRegionalSettings(report::brazilianSettings());
-    testdb::Installation inst("2012");
-    inst.createYearDatabase({"qorv_schema.sql", "qorv_demo_seed.sql"});
-    inst.createChartDatabase();
-    ui::ScriptedDialogs dialogs;
-    bool checked = false;
-    testprog::runProgram(testprog::kLauncher, [&] {
-        TFrmBalancoOrcamentario f(PrincipalPrev);
-        f.FormCreate();
+    statementtest::computeOnDemoLedger<TFrmBalancoOrcamentario>([](TFrmBalancoOrcamentario& f) {
         EXPECT_EQ(f.DATA_FINAL, "31.12.2012");
         EXPECT_GE(f.CDSATIVO.recordCount(), 4);
         EXPECT_GE(f.CDSPASSIVO.recordCount(), 4);
@@ -433,21 +392,7 @@ TEST(BalancoOrcamentarioDemoTest, DemoLedgerGivesRealFiguresOnBothSides)
         EXPECT_GT(f.DESPESA.EXECUCAO, Currency());
         EXPECT_TRUE(f.CDSPASSIVO.locate("TIPO", {Value(kEspecial)}));  // the special credit of item 721
         EXPECT_TRUE(f.CDSATIVO.locate("NOME1", {Value("MOV. FINANCEIRA")}));
-        checked = true;
     });
-    EXPECT_TRUE(checked);
-    EXPECT_TRUE(dialogs.shown().empty());
-}
-
-// A click on an item of the annual list, as the user makes it.
-void clickAnnual(TPrincipalPrev& w, int index)
-{
-    QTreeWidgetItem* item = w.lstANUAIS->topLevelItem(index);
-    w.lstANUAIS->setCurrentItem(item);
-    const QPoint at = w.lstANUAIS->visualItemRect(item).center();
-    QMouseEvent release(QEvent::MouseButtonRelease, at, w.lstANUAIS->viewport()->mapToGlobal(at), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(w.lstANUAIS->viewport(), &release);
 }
 
 TEST_F(BalancoOrcamentarioTest, AnnualListPreviewsTheStatementUnderTheWaitForm)
@@ -460,11 +405,7 @@ TEST_F(BalancoOrcamentarioTest, AnnualListPreviewsTheStatementUnderTheWaitForm)
         EXPECT_EQ(FrmBalancoOrcamentario->RESULTADO.PDEFICIT, "12.100,00");
         EXPECT_EQ(doc.title, "ANEXO 12 - BALANÇO ORÇAMENTÁRIO DO RPPS");
     });
-    int state = -2;
-    testprog::runProgram(testprog::kLauncher, [&] {
-        clickAnnual(*PrincipalPrev, 0);
-        state = TPrincipalPrev::StateIndex(PrincipalPrev->lstANUAIS->topLevelItem(0));
-    });
+    const int state = testsupport::runClickingAnnual(0);
     EXPECT_TRUE(previewed);
     EXPECT_EQ(FrmBalancoOrcamentario, nullptr);
     EXPECT_EQ(frmAguardeVista, nullptr);
@@ -483,16 +424,9 @@ TEST_F(BalancoOrcamentarioTest, AnnualListOnAnOpenDiaryWarnsOnlyFromTheStatement
         ASSERT_NE(FrmBalancoOrcamentario, nullptr);
         EXPECT_FALSE(FrmBalancoOrcamentario->CDSATIVO.active());
     });
-    int state = -2;
-    testprog::runProgram(testprog::kLauncher, [&] {
-        clickAnnual(*PrincipalPrev, 0);
-        state = TPrincipalPrev::StateIndex(PrincipalPrev->lstANUAIS->topLevelItem(0));
-    });
+    const int state = testsupport::runClickingAnnual(0);
     EXPECT_TRUE(previewed);
-    std::vector<std::string> messages;
-    for (const auto& d : dialogs.shown())
-        if (d.kind == ui::RecordedDialog::Message) messages.push_back(d.text);
-    EXPECT_EQ(messages, std::vector<std::string>{kSemFinalizacao});
+    EXPECT_EQ(testsupport::messageTexts(dialogs), std::vector<std::string>{kSemFinalizacao});
     EXPECT_EQ(state, 0);
 }
 
@@ -500,11 +434,7 @@ TEST_F(BalancoOrcamentarioTest, AnnualListReportsAFailedComputationAndPreviewsNo
 {
     inst.exec("DROP TABLE TABMODALIDADE");
     dialogs.answer(ui::Button::Ok);  // the application's handler
-    int state = -2;
-    testprog::runProgram(testprog::kLauncher, [&] {
-        clickAnnual(*PrincipalPrev, 0);
-        state = TPrincipalPrev::StateIndex(PrincipalPrev->lstANUAIS->topLevelItem(0));
-    });
+    const int state = testsupport::runClickingAnnual(0);
     ASSERT_EQ(dialogs.shown().size(), 1u);
     EXPECT_EQ(dialogs.shown()[0].kind, ui::RecordedDialog::Message);
     EXPECT_NE(dialogs.shown()[0].text.find("TABMODALIDADE"), std::string::npos) << dialogs.shown()[0].text;

@@ -1,91 +1,29 @@
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QProcess>
 #include <algorithm>
-#include <functional>
 #include <string>
 #include <vector>
 
-#include "app/ProgramRun.h"
-#include "app/uPrincipalPrev.h"
-#include "platform/report/NumberFormat.h"
+#include "StatementFixture.h"
 #include "platform/report/Renderer.h"
-#include "platform/ui/ScriptedDialogs.h"
 #include "statements/UBALANCOPATRIMONIAL14.h"
-#include "support/Installation.h"
+#include "support/PageModel.h"
 #include "support/ReportFiles.h"
-#include "support/QtApp.h"
 
 namespace {
 
 using report::Document;
-using report::TextItem;
+using testsupport::amountBeside;
+using testsupport::count;
+using testsupport::half;
+using testsupport::has;
+using testsupport::indexOf;
 
 const std::string kTitulo = "ANEXO 14- BALANÇO PATRIMONIAL DO RPPS";
 
-// The texts of a page on one half: left of the middle, or right of it.
-std::vector<std::string> half(const report::Page& page, bool right)
-{
-    std::vector<std::string> out;
-    const double middle = report::pageWidth(report::Orientation::Landscape) / 2;
-    for (const TextItem* t : page.textItems())
-        if ((t->box.x >= middle) == right) out.push_back(t->text);
-    return out;
-}
-
-bool has(const std::vector<std::string>& texts, const std::string& t)
-{
-    return std::find(texts.begin(), texts.end(), t) != texts.end();
-}
-
-int count(const std::vector<std::string>& texts, const std::string& t)
-{
-    return static_cast<int>(std::count(texts.begin(), texts.end(), t));
-}
-
-// The amount printed on the same line as a caption, on the same half.
-std::string amountBeside(const report::Page& page, const std::string& caption, bool right)
-{
-    const double middle = report::pageWidth(report::Orientation::Landscape) / 2;
-    const TextItem* label = nullptr;
-    for (const TextItem* t : page.textItems())
-        if (t->text == caption && (t->box.x >= middle) == right) label = t;
-    if (!label) return "<no " + caption + ">";
-    std::string found = "<nothing beside " + caption + ">";
-    double best = -1;
-    for (const TextItem* t : page.textItems())
-        if (t != label && std::abs(t->box.y - label->box.y) < 0.5 && (t->box.x >= middle) == right &&
-            t->box.x > label->box.x && t->box.x > best) {
-            best = t->box.x;
-            found = t->text;
-        }
-    return found;
-}
-
-class BalancoPatrimonialReportTest : public ::testing::Test {
+class BalancoPatrimonialReportTest : public statementtest::StatementTest<TFRMBALANCOPATRIMONIAL> {
 protected:
-    void SetUp() override
-    {
-        testsupport::ensureQtApp();
-        report::setRegionalSettings(report::brazilianSettings());
-        inst.createYearDatabase({"qorv_schema.sql", "anexo14_ledger.sql"});
-        inst.createChartDatabase();
-    }
-    Document build()
-    {
-        Document doc;
-        testprog::runProgram(testprog::kLauncher, [&] {
-            TFRMBALANCOPATRIMONIAL form(PrincipalPrev);
-            form.FormCreate();
-            doc = form.relatorio();
-        });
-        return doc;
-    }
-
-    testdb::Installation inst{"2012"};
-    ui::ScriptedDialogs dialogs;
+    BalancoPatrimonialReportTest() : StatementTest("anexo14_ledger.sql") {}
 };
 
 TEST_F(BalancoPatrimonialReportTest, PageShowsBothHalvesWithDrillDownTitlesAndTotals)
@@ -131,13 +69,10 @@ TEST_F(BalancoPatrimonialReportTest, PageShowsBothHalvesWithDrillDownTitlesAndTo
     EXPECT_TRUE(has(passivo, "PATRIMONIO LÍQUIDO"));
     EXPECT_FALSE(has(ativo, "SOMA DO PASSIVO REAL"));
     // The real part's footer stands before the compensated rows; "TOTAL" comes last on each side.
-    auto at = [](const std::vector<std::string>& v, const std::string& t) {
-        return std::find(v.begin(), v.end(), t) - v.begin();
-    };
-    EXPECT_LT(at(ativo, "SOMA DO ATIVO REAL LÍQUIDO"), at(ativo, "ATIVO COMPENSADO"));
-    EXPECT_LT(at(passivo, "SOMA DO PASSIVO REAL"), at(passivo, "PATRIMONIO LÍQUIDO"));
-    EXPECT_LT(at(passivo, "PATRIMONIO LÍQUIDO"), at(passivo, "PASSIVO COMPENSADO"));
-    EXPECT_EQ(at(ativo, "TOTAL"), static_cast<long>(ativo.size()) - 2);
+    EXPECT_LT(indexOf(ativo, "SOMA DO ATIVO REAL LÍQUIDO"), indexOf(ativo, "ATIVO COMPENSADO"));
+    EXPECT_LT(indexOf(passivo, "SOMA DO PASSIVO REAL"), indexOf(passivo, "PATRIMONIO LÍQUIDO"));
+    EXPECT_LT(indexOf(passivo, "PATRIMONIO LÍQUIDO"), indexOf(passivo, "PASSIVO COMPENSADO"));
+    EXPECT_EQ(indexOf(ativo, "TOTAL"), static_cast<long>(ativo.size()) - 2);
     EXPECT_EQ(passivo[passivo.size() - 2], "TOTAL");
 }
 
@@ -158,10 +93,7 @@ TEST_F(BalancoPatrimonialReportTest, NegativeTotalsTakeParenthesesAndLinesAMinus
 
 TEST_F(BalancoPatrimonialReportTest, PdfHoldsTheStatement)
 {
-    const Document doc = build();
-    const std::string path = testsupport::artifactPath("anexo14.pdf");
-    report::writePdf(doc, path);
-    const std::string text = testsupport::pdfText(path);
+    const std::string text = testsupport::writtenPdfText(build(), "anexo14.pdf");
     for (const char* t : {"ANEXO 14- BALANÇO PATRIMONIAL DO RPPS", "ATIVO FINANCEIRO",
                           "PASSIVO FINANCEIRO", "APLICAÇÕES DO RPPS", "BB Previdenciário Renda Fixa", "10.000,00",
                           "PROVISÕES MATEMÁTICAS PREVIDENCIÁRIAS", "SOMA DO ATIVO REAL LÍQUIDO", "20.139,50",

@@ -1,20 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
-#include "app/ProgramRun.h"
-#include "app/uPrincipalPrev.h"
-#include "platform/report/NumberFormat.h"
-#include "platform/ui/ScriptedDialogs.h"
+#include "StatementFixture.h"
 #include "statements/UBALANCOPATRIMONIAL14.h"
-#include "support/Installation.h"
-#include "support/QtApp.h"
 
 namespace {
 
-using Rows = std::vector<std::vector<std::string>>;
+using statementtest::amount;
+using statementtest::Rows;
 
 // The rows of a side in their order: ORDEM, TOT, GRUPO, NOME1 to NOME6, TITCO and SALDO as "#,0.00;-#,0.00".
 Rows dump(db::ClientDataSet& cds)
@@ -27,11 +22,6 @@ Rows dump(db::ClientDataSet& cds)
         out.back().push_back(report::formatMask(cds.valueAt(r, "SALDO").asCurrency(), "#,0.00;-#,0.00"));
     }
     return out;
-}
-
-std::string amount(Currency c)
-{
-    return report::formatMask(c, "#,0.00;-#,0.00");
 }
 
 const std::string kAtivoFinanceiro = "ATIVO FINANCEIRO";
@@ -105,37 +95,9 @@ Rows passivo(const std::string& legenda, const std::string& patrimonio)
 const std::string kSuperavit = "Superavit Acumulado(Ativo Real Líquido)";
 const std::string kDeficit = "Déficit Acumulado(Passivo Real Descoberto)";
 
-class BalancoPatrimonialTest : public ::testing::Test {
+class BalancoPatrimonialTest : public statementtest::StatementTest<TFRMBALANCOPATRIMONIAL> {
 protected:
-    void SetUp() override
-    {
-        testsupport::ensureQtApp();
-        report::setRegionalSettings(report::brazilianSettings());
-        inst.createYearDatabase({"qorv_schema.sql", "anexo14_ledger.sql"});
-        inst.createChartDatabase();
-    }
-    // Starts the program on the ledger and computes the statement as the annual list does.
-    void compute(const std::function<void(TFRMBALANCOPATRIMONIAL&)>& check)
-    {
-        bool checked = false;
-        testprog::runProgram(testprog::kLauncher, [&] {
-            TFRMBALANCOPATRIMONIAL form(PrincipalPrev);
-            form.FormCreate();
-            check(form);
-            checked = true;
-        });
-        EXPECT_TRUE(checked);
-    }
-    void addEntry(const std::string& date, int ie, int ug, const std::string& account, const std::string& debit,
-                  const std::string& credit)
-    {
-        inst.exec("INSERT INTO CONDIA_TCE (DATAE, IE, UG, BALCO, DEBIT, CREDI) VALUES ('" + date + "', " +
-                  std::to_string(ie) + ", " + std::to_string(ug) + ", '" + account + "', " + debit + ", " + credit +
-                  ")");
-    }
-
-    testdb::Installation inst{"2012"};
-    ui::ScriptedDialogs dialogs;
+    BalancoPatrimonialTest() : StatementTest("anexo14_ledger.sql") {}
 };
 
 TEST_F(BalancoPatrimonialTest, LinesOfBothSidesUpToTheClosingMonthForThePensionFund)
@@ -260,16 +222,7 @@ namespace {
 
 TEST(BalancoPatrimonialDemoTest, DemoLedgerGivesRealFiguresOnBothSides)
 {
-    testsupport::ensureQtApp();
-    report::setRegionalSettings(report::brazilianSettings());
-    testdb::Installation inst("2012");
-    inst.createYearDatabase({"qorv_schema.sql", "qorv_demo_seed.sql"});
-    inst.createChartDatabase();
-    ui::ScriptedDialogs dialogs;
-    bool checked = false;
-    testprog::runProgram(testprog::kLauncher, [&] {
-        TFRMBALANCOPATRIMONIAL f(PrincipalPrev);
-        f.FormCreate();
+    statementtest::computeOnDemoLedger<TFRMBALANCOPATRIMONIAL>([](TFRMBALANCOPATRIMONIAL& f) {
         EXPECT_EQ(f.DATA_FINAL, "31.12.2012");
         auto saldo = [](db::ClientDataSet& cds, const std::string& field, const std::string& caption) {
             for (int r = 0; r < cds.recordCount(); ++r)
@@ -283,10 +236,7 @@ TEST(BalancoPatrimonialDemoTest, DemoLedgerGivesRealFiguresOnBothSides)
         EXPECT_GE(f.CDSPASSIVO.recordCount(), 22);
         EXPECT_GT(f.TOTAL_ATIVO, Currency());
         EXPECT_GT(f.TOTAL_PASSIVO, Currency());
-        checked = true;
     });
-    EXPECT_TRUE(checked);
-    EXPECT_TRUE(dialogs.shown().empty());
 }
 
 }  // namespace

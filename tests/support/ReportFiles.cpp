@@ -6,6 +6,8 @@
 #include <QString>
 #include <filesystem>
 
+#include "platform/report/Renderer.h"
+
 namespace testsupport {
 
 std::string artifactPath(const std::string& name)
@@ -21,6 +23,13 @@ std::string pdfText(const std::string& path)
     EXPECT_TRUE(p.waitForFinished(30000));
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     return p.readAllStandardOutput().toStdString();
+}
+
+std::string writtenPdfText(const report::Document& doc, const std::string& name)
+{
+    const std::string path = artifactPath(name);
+    report::writePdf(doc, path);
+    return pdfText(path);
 }
 
 }  // namespace testsupport
