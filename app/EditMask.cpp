@@ -63,11 +63,16 @@ TEditMask TEditMask::Parse(const std::string& Mask)
     return m;
 }
 
+bool TEditMask::IsLiteral(qsizetype Place) const
+{
+    return Place >= 0 && static_cast<size_t>(Place) < Literal.size() && Literal[static_cast<size_t>(Place)];
+}
+
 QString TEditMask::Text(const QString& Shown) const
 {
     QString text;
     for (qsizetype i = 0; i < Shown.size(); ++i) {
-        const bool literal = static_cast<size_t>(i) < Literal.size() && Literal[static_cast<size_t>(i)];
+        const bool literal = IsLiteral(i);
         text += !literal && Shown[i] == Blank ? QChar(QLatin1Char(' ')) : Shown[i];
     }
     return text;
@@ -78,7 +83,7 @@ std::string TEditMask::ValueOf(const QString& Shown) const
     QString value;
     bool typed = false;
     for (qsizetype i = 0; i < Shown.size(); ++i) {
-        const bool literal = static_cast<size_t>(i) < Literal.size() && Literal[static_cast<size_t>(i)];
+        const bool literal = IsLiteral(i);
         if (literal) {
             if (SaveLiterals) value += Shown[i];
         } else if (Shown[i] == Blank) {

@@ -13,6 +13,8 @@ struct TEditMask {
     QChar Blank = QLatin1Char('_');
 
     static TEditMask Parse(const std::string& Mask);
+    // Whether a place of the shown text holds a literal character of the mask.
+    bool IsLiteral(qsizetype Place) const;
     // The edit's text: the literals, the typed characters and a blank for each unfilled place.
     QString Text(const QString& Shown) const;
     // The field value of the shown text: typed characters (and literals when they are stored), an

@@ -17,19 +17,6 @@ namespace {
 
 const char* const kSqlGeral = "SELECT * FROM PREV_RESPONSAVEL";
 
-// A handler wired to a control: what it raises goes to the application's handler.
-template <class F>
-auto guarded(F f)
-{
-    return [f] {
-        try {
-            f();
-        } catch (...) {
-            ui::application().HandleCurrentException();
-        }
-    };
-}
-
 bool editing(const db::ClientDataSet& ds)
 {
     return ds.state() == db::DataSetState::Edit || ds.state() == db::DataSetState::Insert;
@@ -89,14 +76,15 @@ Tfrmcadgeral::Tfrmcadgeral(QWidget* owner)
         vinculos_.push_back(v);
     }
     for (size_t i = 0; i < vinculos_.size(); ++i)
-        connect(vinculos_[i].edit, &QLineEdit::textEdited, this, guarded([this, i] { CampoDigitado(vinculos_[i]); }));
+        connect(vinculos_[i].edit, &QLineEdit::textEdited, this,
+                ui::guarded([this, i] { CampoDigitado(vinculos_[i]); }));
     DataSource1 = CDSGERAL.subscribe([this](const db::DataSetChange&) {
         if (!gravando_) MostraCampos();
     });
     MostraCampos();
 
-    connect(BitBtn2, &QPushButton::clicked, this, guarded([this] { BitBtn2Click(); }));
-    connect(BitBtn3, &QPushButton::clicked, this, guarded([this] { BitBtn3Click(); }));
+    connect(BitBtn2, &QPushButton::clicked, this, ui::guarded([this] { BitBtn2Click(); }));
+    connect(BitBtn3, &QPushButton::clicked, this, ui::guarded([this] { BitBtn3Click(); }));
 
     frmcadgeral = this;
     ui::application().RunCreation([this] { FormCreate(); });
@@ -178,23 +166,27 @@ void Tfrmcadgeral::BitBtn3Click()
 
 void Tfrmcadgeral::reject()
 {
-    guarded([this] { BitBtn3Click(); })();
+    ui::guarded([this] { BitBtn3Click(); })();
+}
+
+std::string Tfrmcadgeral::Vinculo::valor() const
+{
+    return masked ? mask.ValueOf(edit->displayText()) : edit->text().toStdString();
 }
 
 void Tfrmcadgeral::MostraCampos()
 {
     for (const Vinculo& v : vinculos_) {
         v.edit->setReadOnly(!CDSGERAL.active());
-        const QString value = QString::fromStdString(CDSGERAL.active() ? CDSGERAL.fieldByName(v.field).asString() : "");
-        const std::string shown = v.masked ? v.mask.ValueOf(v.edit->displayText()) : v.edit->text().toStdString();
-        if (shown != value.toStdString()) v.edit->setText(value);
+        const std::string value = CDSGERAL.active() ? CDSGERAL.fieldByName(v.field).asString() : "";
+        if (v.valor() != value) v.edit->setText(QString::fromStdString(value));
     }
 }
 
 void Tfrmcadgeral::CampoDigitado(const Vinculo& v)
 {
     if (!CDSGERAL.active()) return;
-    const std::string value = v.masked ? v.mask.ValueOf(v.edit->displayText()) : v.edit->text().toStdString();
+    const std::string value = v.valor();
     gravando_ = true;
     try {
         if (!editing(CDSGERAL)) CDSGERAL.edit();  // an empty data set gets its first row

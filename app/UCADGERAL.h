@@ -61,6 +61,8 @@ private:
         std::string field;
         TEditMask mask;
         bool masked;
+        // The field value of what the edit shows.
+        std::string valor() const;
     };
     void MostraCampos();
     void CampoDigitado(const Vinculo& v);

@@ -21,19 +21,6 @@ namespace {
 
 const char* const kMsgTitulo = "Escolha somente as contas da cor preta, pois as de cor vermelha são títulos!";
 
-// A handler wired to a control: what it raises goes to the application's handler.
-template <class F>
-auto guarded(F f)
-{
-    return [f] {
-        try {
-            f();
-        } catch (...) {
-            ui::application().HandleCurrentException();
-        }
-    };
-}
-
 bool isEnter(int key)
 {
     return key == Qt::Key_Return || key == Qt::Key_Enter;
@@ -110,8 +97,8 @@ Tfrmlocalizabalco::Tfrmlocalizabalco(QWidget* owner)
             [this](const QModelIndex& current) {
                 if (current.isValid() && Query1.active()) Query1.setRecNo(current.row() + 1);
             });
-    connect(gridpesquisa, &QTableView::doubleClicked, this, guarded([this] { gridpesquisaDblClick(); }));
-    connect(btnok, &QPushButton::clicked, this, guarded([this] { btnokClick(); }));
+    connect(gridpesquisa, &QTableView::doubleClicked, this, ui::guarded([this] { gridpesquisaDblClick(); }));
+    connect(btnok, &QPushButton::clicked, this, ui::guarded([this] { btnokClick(); }));
     connect(btncancel, &QPushButton::clicked, this, [this] { reject(); });
     editcodigo->installEventFilter(this);
     Editnome->installEventFilter(this);
@@ -270,7 +257,7 @@ bool Tfrmlocalizabalco::event(QEvent* e)
     } else if (e->type() == QEvent::WindowActivate) {
         const bool volta = voltaDeMensagem_;
         voltaDeMensagem_ = false;
-        if (!volta) guarded([this] { FormActivate(); })();
+        if (!volta) ui::guarded([this] { FormActivate(); })();
     }
     return QDialog::event(e);
 }
@@ -284,20 +271,20 @@ bool Tfrmlocalizabalco::eventFilter(QObject* watched, QEvent* e)
     bool consumed = false;
     if (watched == editcodigo) {
         if (e->type() == QEvent::KeyPress) {
-            guarded([this, &key] { editcodigoKeyDown(key); })();
+            ui::guarded([this, &key] { editcodigoKeyDown(key); })();
             consumed = key == 0;
         } else {
-            guarded([this, key] { editcodigoKeyUp(key); })();
+            ui::guarded([this, key] { editcodigoKeyUp(key); })();
         }
     } else if (watched == Editnome) {
         if (e->type() == QEvent::KeyPress) {
-            guarded([this, &key] { EditnomeKeyDown(key); })();
+            ui::guarded([this, &key] { EditnomeKeyDown(key); })();
             consumed = key == 0;
         } else {
-            guarded([this, key] { EditnomeKeyUp(key); })();
+            ui::guarded([this, key] { EditnomeKeyUp(key); })();
         }
     } else if (watched == gridpesquisa && e->type() == QEvent::KeyPress && isEnter(key)) {
-        guarded([this, key] { gridpesquisaKeyPress(key); })();
+        ui::guarded([this, key] { gridpesquisaKeyPress(key); })();
         consumed = true;
     }
     return consumed || QDialog::eventFilter(watched, e);

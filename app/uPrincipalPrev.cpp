@@ -24,6 +24,7 @@
 
 #include "app/BaseDados.h"
 #include "app/ConfigPaths.h"
+#include "app/UAguardeVista.h"
 #include "app/UCADGERAL.h"
 #include "app/Ulocalizabalco.h"
 #include "app/udmPrev.h"
@@ -77,19 +78,6 @@ void recusaAcesso()
 {
     ui::showMessage(kMsgModuloPrincipal, "Atenção", ui::Icon::Error);
     ui::application().Terminate();
-}
-
-// A handler wired to a control: what it raises goes to the application's handler.
-template <class F>
-auto guarded(F f)
-{
-    return [f] {
-        try {
-            f();
-        } catch (...) {
-            ui::application().HandleCurrentException();
-        }
-    };
 }
 
 QString qs(const std::string& s)
@@ -391,13 +379,13 @@ TPrincipalPrev::~TPrincipalPrev()
 
 void TPrincipalPrev::wire()
 {
-    connect(spBIMESTRAIS, &QToolButton::clicked, this, guarded([this] { spBIMESTRAISClick(); }));
-    connect(spANUAIS, &QToolButton::clicked, this, guarded([this] { spANUAISClick(); }));
-    connect(BtnFechar, &QToolButton::clicked, this, guarded([this] { BtnFecharClick(); }));
-    connect(DadosGerais1, &QAction::triggered, this, guarded([this] { DadosGerais1Click(); }));
-    connect(PlanodeContas2, &QAction::triggered, this, guarded([this] { PlanodeContas2Click(); }));
-    connect(Relacionamentos1, &QAction::triggered, this, guarded([this] { Relacionamentos1Click(); }));
-    connect(Sair1, &QAction::triggered, this, guarded([this] { Sair1Click(); }));
+    connect(spBIMESTRAIS, &QToolButton::clicked, this, ui::guarded([this] { spBIMESTRAISClick(); }));
+    connect(spANUAIS, &QToolButton::clicked, this, ui::guarded([this] { spANUAISClick(); }));
+    connect(BtnFechar, &QToolButton::clicked, this, ui::guarded([this] { BtnFecharClick(); }));
+    connect(DadosGerais1, &QAction::triggered, this, ui::guarded([this] { DadosGerais1Click(); }));
+    connect(PlanodeContas2, &QAction::triggered, this, ui::guarded([this] { PlanodeContas2Click(); }));
+    connect(Relacionamentos1, &QAction::triggered, this, ui::guarded([this] { Relacionamentos1Click(); }));
+    connect(Sair1, &QAction::triggered, this, ui::guarded([this] { Sair1Click(); }));
 }
 
 void TPrincipalPrev::drawPictures()
@@ -590,7 +578,12 @@ void TPrincipalPrev::LANCA_PLANO()
     existe.close();
     if (existente) return;
 
-    ui::CursorScope aguarde(ui::Cursor::SqlWait);
+    // The wait form is freed when the block ends, also on error.
+    frmAguardeVista = new TfrmAguardeVista();
+    const std::unique_ptr<TfrmAguardeVista> aguarde(frmAguardeVista);
+    aguarde->show();
+    aguarde->lblCaption->setText("Criando Tabelas...");
+    aguarde->repaint();
     db::Transaction transacao(DM->Conexao);
     try {
         for (const char* sql : kTabelasPlano) transacao.execute(sql);
@@ -605,7 +598,7 @@ void TPrincipalPrev::LANCA_PLANO()
 void TPrincipalPrev::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
-    if (!event->spontaneous()) guarded([this] { FormShow(); })();
+    if (!event->spontaneous()) ui::guarded([this] { FormShow(); })();
 }
 
 void TPrincipalPrev::closeEvent(QCloseEvent* event)
@@ -618,8 +611,8 @@ bool TPrincipalPrev::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        if (watched == lstBIMESTRAIS->viewport()) guarded([this] { lstBIMESTRAISClick(); })();
-        if (watched == lstANUAIS->viewport()) guarded([this] { lstANUAISClick(); })();
+        if (watched == lstBIMESTRAIS->viewport()) ui::guarded([this] { lstBIMESTRAISClick(); })();
+        if (watched == lstANUAIS->viewport()) ui::guarded([this] { lstANUAISClick(); })();
     }
     return QMainWindow::eventFilter(watched, event);
 }

@@ -1,5 +1,8 @@
 #include "app/udmPrev.h"
 
+#include <algorithm>
+
+#include "app/BaseDados.h"
 #include "app/uFuncoes.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Text.h"
@@ -107,53 +110,40 @@ const std::vector<TdmPrev::TableDefinition>& TdmPrev::PrevTables()
 
 const std::vector<std::string>& TdmPrev::cdsclienteFields()
 {
-    // The columns of CADCLI the header binds, then the entity query's own.
-    static const std::vector<std::string> fields = {
-        // text
-        "CGC", "CLNT1", "CLNT2", "CLNT3", "CID", "ENDERE", "MEXER", "CADAUT", "EMPREQ", "PRE", "PREN", "DFI",
-        "DFIN", "TES", "TESN", "CON", "CONN", "ODE", "ODEN", "ALM", "ALMN", "SEC", "SECN", "PES", "PESN", "LAN",
-        "LANN", "TIMB", "TIPIMP", "SEN", "CORZER", "AUTORIZN", "AUTORIZC", "CONTABN", "CONTABC", "VALIDO",
-        "PRINTEMP", "RECMAT", "FORNEC", "PROC", "ALTANTER", "EST", "ESTADO", "CHAVE", "ALMOXARIFE", "ORCAMENTO",
-        "EMPPADRAO", "SUBPADRAO", "SEN0", "ALMOLIC", "ALMOEMP", "SEN2", "RESTO", "RODAPE", "CPFPRE", "CPFCON",
-        "ANULAREPNUM", "RESERVA", "CONTROLE_RESERVA", "DOTACAO_RESERVA", "ALMOLICBLOQ", "ALMOFICEMP",
-        "ALMODESDOBRO", "LIQUIDACAO", "BAIXA", "ESTOQUE_SETOR", "ORDIMP", "ORDCRE", "ATU_CHAVE", "ALMOFICLIC",
-        "ALMODESDOBROLIC", "DIGITO_EMP", "PRITEMEMP", "DESDOBRO_EMPENHO", "PGVINCODIGO", "LIQEMP", "PRINT_REC",
-        "EMP_DIG", "DATA_EMPLIQ", "BAIXA_EXTRA", "FCUSTO", "LIQPADRAO", "ALMLIQENTRADA", "N_VER_INCONS",
-        "PGTO_SEM_SALDO", "PLANO_PADRAO", "FORMATO_EMP", "INCORPA_EMP", "PEDIDO_EMP", "VINC_EMPENHO", "DTANT_EMP",
-        "IMPTRANSF", "IMPORTAITEM", "CONCAUTO", "CORR_EXTRA", "MASCARA_RECEITA", "PCASP",
-        // small integers
-        "VIEM", "TAFO", "MFIO", "NOVVEL",
-        // integers
-        "ULTEMPGERLICIT", "EMPRESA", "NIVEL_RECEITA",
-        // floating point
-        "MVM", "DEPEDU",
-        // timestamp
-        "DTMOE",
-        // dates
-        "BLOQUEIO", "BLOQUEIOC", "BLOQUEIOP", "BLOQUEIO_CONDIA", "TRAVA", "TRAVADIARIO", "TRAVAFINAL",
-        // text
-        "CARREGA_XML", "BLOQBANCO", "BLOQNOME", "BLOQMSG", "SEMXML", "DATA_TRABALHO", "SUPLEMENTA_NO_EMP",
-        "CODBARRASREC", "CONVRECEBIMENTO", "CONVERSAO_DIARIO", "SEPARA_RESTOS", "PERMISSAO", "CONSIDERA_ANOANT",
-        "CODIF_REC", "VINC_AUDESP", "DATAHORAREL", "SIOPE_VINCULO", "CIDADE_IBGE", "RGF_DP_PASEP",
-        "RREO_RCL_FUNDEB", "RD_DESPESANIVEL", "DIARIO_AJUSTE_RP", "RREO_ANX_9_ANTIGO", "OBRIG_DIARIA_LIQ", "CEP",
-        "PERM_LIQUIDAR_NOTA_EMPENHO_DIF", "ADP_TIPOBALANC", "TRANSP_WEB", "CONTATCE", "VINC_CRODES_AUDESP",
-        "VINC_PREVRECORC_AUDESP", "BAIXAEMP_SALDOFICHAEXTRA", "BAIXAEMP_PERM_AD", "CONCEMP_NEMPGSIGAP",
-        "DTEMP_MENOR_DTPEDIDO", "SIA_INTEGRA", "SIA_SERVIDOR", "SIA_PORTA", "SIA_GERA_GUIA", "SIA_CONSULTA",
-        "CHEQUE_COPIA", "CHEQUE_SALVA", "BLOQUSER", "ALTSENHA", "COLLATEPT_BR", "TCEMT_NIVELDETALHA",
-        "MONITOR_ESTACAO", "TCEMT_CONTA", "TCEMT_NUMLIC", "TCECE_REC", "ANX10_PUBLICA_RO", "LICNAOENT",
-        "ABERTURA_DIARIO", "DP_APURACAO_AUDESP", "RECONHECE_FERIAS", "RECONHECE_13", "INDICADOR_AUDESP",
-        "SIOPS_VINCULO", "SIGAP_USACONTAC", "SIGAP_USAPODER", "CONVERSAO_DIARIO_CONJUNTO", "CHEQUE_DADOS",
-        "SAGRES2014", "ADP_CONV", "ADP_SOMAMETA", "RREO_RGF_PACS_PSF",
-        // integers
-        "COD_MUNIC", "CICLO_PPA", "PREF_AUDESP", "BAIXAEMP_QTDE_AD", "BLOQUSER_TENT", "ALTSENHA_DIAS", "HABITANTES",
-        "SIA_CODIF", "DIARIO_IMPORTA_XML",
-        // dates
-        "DT_CONVERSAO_DIARIO", "TRAVA_PLANEJAMENTO",
-        // timestamps
-        "STATUS_USER", "STATUS_MENSAGEM",
-        // computed by the entity query
-        "END_CGC", "ANO", "TIPO",
-    };
+    // The columns DM.qrCliente binds except four, then the header's own and the entity query's.
+    static const std::vector<std::string> fields = [] {
+        const std::vector<std::string> notBound = {"ENVIA_PRESTACAO", "BAIXAEMP_EMPENHAR", "FORMATO_PAG",
+                                                   "PGVINCODIGO_EXTRA"};
+        std::vector<std::string> f;
+        for (const auto& c : qrClienteFields())
+            if (std::find(notBound.begin(), notBound.end(), c) == notBound.end()) f.push_back(c);
+        const std::vector<std::string> own = {
+            // text
+            "CARREGA_XML", "BLOQBANCO", "BLOQNOME", "BLOQMSG", "SEMXML", "DATA_TRABALHO", "SUPLEMENTA_NO_EMP",
+            "CODBARRASREC", "CONVRECEBIMENTO", "CONVERSAO_DIARIO", "SEPARA_RESTOS", "PERMISSAO", "CONSIDERA_ANOANT",
+            "CODIF_REC", "VINC_AUDESP", "DATAHORAREL", "SIOPE_VINCULO", "CIDADE_IBGE", "RGF_DP_PASEP",
+            "RREO_RCL_FUNDEB", "RD_DESPESANIVEL", "DIARIO_AJUSTE_RP", "RREO_ANX_9_ANTIGO", "OBRIG_DIARIA_LIQ", "CEP",
+            "PERM_LIQUIDAR_NOTA_EMPENHO_DIF", "ADP_TIPOBALANC", "TRANSP_WEB", "CONTATCE", "VINC_CRODES_AUDESP",
+            "VINC_PREVRECORC_AUDESP", "BAIXAEMP_SALDOFICHAEXTRA", "BAIXAEMP_PERM_AD", "CONCEMP_NEMPGSIGAP",
+            "DTEMP_MENOR_DTPEDIDO", "SIA_INTEGRA", "SIA_SERVIDOR", "SIA_PORTA", "SIA_GERA_GUIA", "SIA_CONSULTA",
+            "CHEQUE_COPIA", "CHEQUE_SALVA", "BLOQUSER", "ALTSENHA", "COLLATEPT_BR", "TCEMT_NIVELDETALHA",
+            "MONITOR_ESTACAO", "TCEMT_CONTA", "TCEMT_NUMLIC", "TCECE_REC", "ANX10_PUBLICA_RO", "LICNAOENT",
+            "ABERTURA_DIARIO", "DP_APURACAO_AUDESP", "RECONHECE_FERIAS", "RECONHECE_13", "INDICADOR_AUDESP",
+            "SIOPS_VINCULO", "SIGAP_USACONTAC", "SIGAP_USAPODER", "CONVERSAO_DIARIO_CONJUNTO", "CHEQUE_DADOS",
+            "SAGRES2014", "ADP_CONV", "ADP_SOMAMETA", "RREO_RGF_PACS_PSF",
+            // integers
+            "COD_MUNIC", "CICLO_PPA", "PREF_AUDESP", "BAIXAEMP_QTDE_AD", "BLOQUSER_TENT", "ALTSENHA_DIAS", "HABITANTES",
+            "SIA_CODIF", "DIARIO_IMPORTA_XML",
+            // dates
+            "DT_CONVERSAO_DIARIO", "TRAVA_PLANEJAMENTO",
+            // timestamps
+            "STATUS_USER", "STATUS_MENSAGEM",
+            // computed by the entity query
+            "END_CGC", "ANO", "TIPO",
+        };
+        f.insert(f.end(), own.begin(), own.end());
+        return f;
+    }();
     return fields;
 }
 

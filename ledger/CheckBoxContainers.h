@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-// Owns the components created with it as owner and frees them with itself, in creation order.
+// Owns the components created with it as owner and frees them with itself, last created first.
 class TComponent {
 public:
     TComponent() = default;

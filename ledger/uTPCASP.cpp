@@ -70,13 +70,6 @@ std::string QuotedStr(const std::string& s)
     return "'" + text::replaceAll(s, "'", "''") + "'";
 }
 
-// A column of the first row as text; no row reads as the empty text, a missing column raises.
-std::string TextoPrimeiraLinha(const DataPacket& p, const std::string& coluna)
-{
-    if (p.indexOf(coluna) < 0) throw EDatabaseError("Field '" + coluna + "' not found");
-    return p.rows.empty() ? std::string() : p.value(0, coluna).asString();
-}
-
 // The first column of the first row as text.
 std::string PrimeiroCampo(const DataPacket& p)
 {
@@ -101,6 +94,12 @@ int IndiceUF(const std::string& Uf)
     for (size_t i = 0; i < lista.size(); ++i)
         if (text::sameText(lista[i], Uf)) return static_cast<int>(i);
     return -1;
+}
+
+std::string TextoPrimeiraLinha(const DataPacket& p, const std::string& coluna)
+{
+    if (p.indexOf(coluna) < 0) throw EDatabaseError("Field '" + coluna + "' not found");
+    return p.rows.empty() ? std::string() : p.value(0, coluna).asString();
 }
 
 TPCASP::TPCASP(std::string Estado, std::string Exercicio, std::shared_ptr<IPCASPDataAccess> DataAccess)

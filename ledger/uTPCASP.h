@@ -22,6 +22,10 @@ const std::vector<std::string>& ListaUF();
 // Position of Uf in ListaUF without regard to case (the ordinal of its TPCASPUF), or -1.
 int IndiceUF(const std::string& Uf);
 
+// A column of the first row as text (null and no row read as ""); a missing column raises
+// EDatabaseError "Field '<coluna>' not found".
+std::string TextoPrimeiraLinha(const DataPacket& p, const std::string& coluna);
+
 // Digits that complete an expense code without sub-detail; their length is the state's
 // sub-detail size.
 inline constexpr std::array<std::string_view, QuantidadeUF> SubdesdobroPadrao = {
@@ -52,6 +56,11 @@ inline constexpr std::array<std::string_view, QuantidadeUF> SubdesdobroPadrao = 
     "00",        // SE
     "00",        // SP
     "00000000",  // TO
+};
+
+// A row of the national list of expense natures.
+struct LinhaNaturezaMSC {
+    std::string C, G, M, E, D, TIPO;
 };
 
 class TPCASP : public IPCASP {
@@ -115,9 +124,9 @@ private:
     std::string F_UF_DESPESA;
     std::string F_UF_PLANO;
 
-    // National list of expense natures of the exercise year (columns C, G, M, E, D, TIPO),
+    // National list of expense natures of the exercise year, read as texts (null reads as ""),
     // loaded by the first nature lookup and kept.
     void CarregaNaturezasMSC();
     bool FNaturezasMSCCarregadas = false;
-    DataPacket _CdsNMSC;
+    std::vector<LinhaNaturezaMSC> _CdsNMSC;
 };

@@ -19,13 +19,6 @@ std::string Literal(const std::string& s)
     return text::replaceAll(s, "'", "''");
 }
 
-// A column of the first row as text (null and no row read as ""); a missing column raises.
-std::string Coluna(const DataPacket& p, const std::string& coluna)
-{
-    if (p.indexOf(coluna) < 0) throw EDatabaseError("Field '" + coluna + "' not found");
-    return p.rows.empty() ? std::string() : p.value(0, coluna).asString();
-}
-
 std::string TrocaMarcaConta(const std::string& filtro)
 {
     return text::replaceAll(filtro, MarcaConta, ColunaConta);
@@ -33,10 +26,10 @@ std::string TrocaMarcaConta(const std::string& filtro)
 
 void PreencheDespesa(IPCASPDespesaResult& r, const DataPacket& p)
 {
-    r.SetFiltroDebito(TrocaMarcaConta(Coluna(p, "EMPENHO_DEBITO")));
-    r.SetFiltroCredito(TrocaMarcaConta(Coluna(p, "EMPENHO_CREDITO")));
-    r.SetContaDebito(Coluna(p, "CONTA_VARIACAO"));
-    r.SetContaCredito(Coluna(p, "CONTA_COMPETEN"));
+    r.SetFiltroDebito(TrocaMarcaConta(TextoPrimeiraLinha(p, "EMPENHO_DEBITO")));
+    r.SetFiltroCredito(TrocaMarcaConta(TextoPrimeiraLinha(p, "EMPENHO_CREDITO")));
+    r.SetContaDebito(TextoPrimeiraLinha(p, "CONTA_VARIACAO"));
+    r.SetContaCredito(TextoPrimeiraLinha(p, "CONTA_COMPETEN"));
 }
 
 bool UfValida(TPCASPUF Uf)
@@ -98,16 +91,13 @@ PartesNatureza Partes(const std::string& Natureza)
     return {text::copy(s, 1, 1), text::copy(s, 2, 1), text::copy(s, 3, 2), text::copy(s, 5, 2), text::copy(s, 7, 2)};
 }
 
-// A row of the national list read as texts (null reads as "").
-struct LinhaNatureza {
-    std::string C, G, M, E, D, TIPO;
-};
-
-std::vector<LinhaNatureza> LinhasNaturezas(const DataPacket& p)
+// The rows of the national list as texts (null reads as ""); a missing column raises.
+std::vector<LinhaNaturezaMSC> LinhasNaturezas(const DataPacket& p)
 {
+    if (p.rows.empty()) return {};
     for (const char* coluna : {"C", "G", "M", "E", "D", "TIPO"})
         if (p.indexOf(coluna) < 0) throw EDatabaseError(std::string("Field '") + coluna + "' not found");
-    std::vector<LinhaNatureza> linhas;
+    std::vector<LinhaNaturezaMSC> linhas;
     linhas.reserve(p.rows.size());
     for (size_t i = 0; i < p.rows.size(); ++i)
         linhas.push_back({p.value(i, "C").asString(), p.value(i, "G").asString(), p.value(i, "M").asString(),
@@ -252,10 +242,10 @@ std::shared_ptr<IPCASPReceitaResult> TPCASP::ConsultaReceita(const std::string& 
         "' " + "and ano = '" + Literal(FExercicio) + "' ");
 
     auto resultado = std::make_shared<TPCASPReceitaResult>();
-    resultado->SetFILTRO_BALCO_PATRIM_V(TrocaMarcaConta(Coluna(layout, "FILTRO_VARIACAO")));
-    resultado->SetFILTRO_BALCO_PATRIM_C(TrocaMarcaConta(Coluna(layout, "FILTRO_COMPETEN")));
-    resultado->SetCONTA_BALCO_PATRIM_V(Coluna(layout, "CONTA_VARIACAO"));
-    resultado->SetCONTA_BALCO_PATRIM_C(Coluna(layout, "CONTA_COMPETEN"));
+    resultado->SetFILTRO_BALCO_PATRIM_V(TrocaMarcaConta(TextoPrimeiraLinha(layout, "FILTRO_VARIACAO")));
+    resultado->SetFILTRO_BALCO_PATRIM_C(TrocaMarcaConta(TextoPrimeiraLinha(layout, "FILTRO_COMPETEN")));
+    resultado->SetCONTA_BALCO_PATRIM_V(TextoPrimeiraLinha(layout, "CONTA_VARIACAO"));
+    resultado->SetCONTA_BALCO_PATRIM_C(TextoPrimeiraLinha(layout, "CONTA_COMPETEN"));
     return resultado;
 }
 
@@ -267,8 +257,8 @@ std::string TPCASP::GetContaEvento(const std::string& Conta)
     const DataPacket linhas = FDataAccess->ConsultaPlano(
         "select GRUPO,CONTA,D_C from GRUPO where EVENTO='8.13-22' AND CONTA LIKE '2%' AND ANO='" +
         Literal(anoAnterior) + "' AND UF = '" + Literal(F_UF_PLANO) + "' ORDER BY GRUPO");
-    Coluna(linhas, "CONTA");
-    Coluna(linhas, "D_C");
+    TextoPrimeiraLinha(linhas, "CONTA");
+    TextoPrimeiraLinha(linhas, "D_C");
 
     for (size_t i = 0; i < linhas.rows.size(); ++i) {
         if (linhas.value(i, "CONTA").asString() != Conta) continue;
@@ -284,7 +274,7 @@ PcaspVariant TPCASP::GetArquivoAuxiliar(const std::string& NomeArquivo)
 {
     const DataPacket arquivo = FDataAccess->ConsultaPlano("select codigo,dados from arq_aux where nomearq = '" +
                                                           Literal(text::upperAscii(NomeArquivo)) + "'");
-    Coluna(arquivo, "DADOS");
+    TextoPrimeiraLinha(arquivo, "DADOS");
     if (arquivo.rows.empty()) return PcaspVariant::null();
     const Value& dados = arquivo.value(0, "DADOS");
     if (dados.isNull()) return PcaspVariant::null();
@@ -305,18 +295,18 @@ std::string TPCASP::GetFiltroFonteLivre(const std::string& Alias)
 void TPCASP::CarregaNaturezasMSC()
 {
     if (FNaturezasMSCCarregadas) return;
-    _CdsNMSC = FDataAccess->ConsultaPlano(
+    _CdsNMSC = LinhasNaturezas(FDataAccess->ConsultaPlano(
         "select categoria c, grupo g, modalidade m, elemento e, desdobro d, tipo from tabcatec where uf = 'ZZ' and "
         "ano = '" +
-        Literal(FExercicio) + "' ");
+        Literal(FExercicio) + "' "));
     FNaturezasMSCCarregadas = true;
 }
 
 bool TPCASP::ExisteNaturezaMSC(const std::string& Natureza, bool Analitica)
 {
     CarregaNaturezasMSC();
-    if (_CdsNMSC.rows.empty()) return false;
-    const auto linhas = LinhasNaturezas(_CdsNMSC);
+    const auto& linhas = _CdsNMSC;
+    if (linhas.empty()) return false;
     const auto n = Partes(Natureza);
     auto existe = [&](const char* tipo) {
         for (const auto& l : linhas)
@@ -330,8 +320,8 @@ bool TPCASP::ExisteNaturezaMSC(const std::string& Natureza, bool Analitica)
 std::string TPCASP::GetFiltroNaturezaMSC(const std::string& Natureza)
 {
     CarregaNaturezasMSC();
-    if (_CdsNMSC.rows.empty()) return {};
-    const auto linhas = LinhasNaturezas(_CdsNMSC);
+    const auto& linhas = _CdsNMSC;
+    if (linhas.empty()) return {};
     auto n = Partes(Natureza);
 
     if (FEstado == "GO") {

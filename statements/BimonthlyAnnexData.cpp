@@ -40,6 +40,11 @@ void defineLineKeyFields(db::ClientDataSet& ds)
     ds.addFieldDef(FieldDef{"DESCR", FieldType::String, 150, 0});
 }
 
+std::string sectionSql(const std::string& Table, int Grupo)
+{
+    return "SELECT * FROM " + Table + " WHERE\nGRUPO=" + std::to_string(Grupo) + " AND BIM=:BIM";
+}
+
 void defineSection(db::ClientDataSet& ds, db::Provider& Provider, const std::string& Sql,
                    const std::function<void(db::ClientDataSet&)>& DefineFields)
 {
@@ -94,6 +99,17 @@ void loadLine(db::ClientDataSet& Lines, int BIM, int GRUPO, int SEQ, const std::
     Lines.fieldByName("FILTRO").setAsString(FILTRO);
     for (const char* campo : Zeroed) Lines.fieldByName(campo).setAsFloat(0);
     Lines.post();
+}
+
+void markLineKey(db::UpdateRow& Row)
+{
+    for (const char* campo : {"SEQ", "GRUPO", "BIM"}) {
+        if (Row.indexOf(campo) < 0) continue;
+        db::ProviderFlags& f = Row.flagsOf(campo);
+        f.inUpdate = true;
+        f.inWhere = true;
+        f.inKey = true;
+    }
 }
 
 void dropLineWithoutGroup(db::ClientDataSet& DataSet)

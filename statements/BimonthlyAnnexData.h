@@ -19,6 +19,9 @@ void defineIdentification(db::ClientDataSet& Geral, db::Provider& Provider);
 // The columns every annex line has: BIM, GRUPO, SEQ, FILTRO, DESCR (the values follow).
 void defineLineKeyFields(db::ClientDataSet& ds);
 
+// The command of a section data set: the lines of Grupo in Table of the bimester :BIM.
+std::string sectionSql(const std::string& Table, int Grupo);
+
 // A section data set: the lines of one group of the bimester given by its :BIM parameter.
 void defineSection(db::ClientDataSet& ds, db::Provider& Provider, const std::string& Sql,
                    const std::function<void(db::ClientDataSet&)>& DefineFields);
@@ -47,6 +50,10 @@ void initialiseBimester(db::ClientDataSet& Lines, const std::string& Table, int 
 // SOBRESCREVE), or appends it with the Zeroed fields set to 0.
 void loadLine(db::ClientDataSet& Lines, int BIM, int GRUPO, int SEQ, const std::string& DESCR,
               const std::string& FILTRO, bool SOBRESCREVE, std::initializer_list<const char*> Zeroed);
+
+// Marks SEQ, GRUPO and BIM of a line being saved as updatable, searched and key columns; a row
+// without these columns (not a line) is left as it is.
+void markLineKey(db::UpdateRow& Row);
 
 // The posting guard: a row without group is cancelled and the post aborted.
 void dropLineWithoutGroup(db::ClientDataSet& DataSet);

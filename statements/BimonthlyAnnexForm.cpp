@@ -10,18 +10,7 @@
 
 namespace {
 
-// A handler wired to a control: what it raises goes to the application's handler.
-template <class F>
-auto guarded(F f)
-{
-    return [f] {
-        try {
-            f();
-        } catch (...) {
-            ui::application().HandleCurrentException();
-        }
-    };
-}
+using ui::guarded;
 
 const char* const kMeses[6][2] = {
     {"JANEIRO", "FEVEREIRO"}, {"MARÇO", "ABRIL"},       {"MAIO", "JUNHO"},
@@ -89,24 +78,21 @@ bool BimonthlyAnnexForm::editing(const db::ClientDataSet& Lines)
     return Lines.state() == db::DataSetState::Edit || Lines.state() == db::DataSetState::Insert;
 }
 
-void BimonthlyAnnexForm::postPendingEdit(db::ClientDataSet& Lines)
+bool BimonthlyAnnexForm::save(db::ClientDataSet& Lines, decltype(db::ClientDataSet::OnReconcileError) OnRefused)
 {
-    if (!editing(Lines)) return;
-    try {
-        Lines.post();
-    } catch (const EAbort&) {
-        // A row without group was dropped by the posting guard; the rest is saved.
+    if (editing(Lines)) {
+        try {
+            Lines.post();
+        } catch (const EAbort&) {
+            // A row without group was dropped by the posting guard; the rest is saved.
+        }
     }
-}
-
-int BimonthlyAnnexForm::applyChanges(db::ClientDataSet& Lines, decltype(db::ClientDataSet::OnReconcileError) OnRefused)
-{
     Lines.OnReconcileError = std::move(OnRefused);
     struct Desliga {
         db::ClientDataSet& ds;
         ~Desliga() { ds.OnReconcileError = nullptr; }
     } desliga{Lines};
-    return Lines.ApplyUpdates(-1);
+    return Lines.ApplyUpdates(-1) == 0;
 }
 
 bool BimonthlyAnnexForm::confirmCancel()

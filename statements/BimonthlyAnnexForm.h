@@ -64,11 +64,9 @@ protected:
     // shows to the administrator only.
     void showMonthsAndFilter(int Bimestre);
 
-    // Posts a pending edit; a row without group is dropped by the posting guard and the rest is saved.
-    static void postPendingEdit(db::ClientDataSet& Lines);
-    // Applies every change with OnRefused as the reconcile handler; the number of refused rows,
-    // which stay pending.
-    static int applyChanges(db::ClientDataSet& Lines, decltype(db::ClientDataSet::OnReconcileError) OnRefused);
+    // Posts a pending edit (a row without group is dropped by the posting guard) and applies every
+    // change with OnRefused as the reconcile handler; false when a row was refused (it stays pending).
+    static bool save(db::ClientDataSet& Lines, decltype(db::ClientDataSet::OnReconcileError) OnRefused);
     // Asks whether the pending changes are to be cancelled; true on Yes.
     static bool confirmCancel();
     // Cancels a cell being edited; with changes pending, asks and on Yes cancels them. False when

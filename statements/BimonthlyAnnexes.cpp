@@ -8,44 +8,31 @@
 #include "statements/udmPrevAnexoIII.h"
 #include "statements/udmPrevAnexoIV.h"
 
+namespace {
+
+// An annex whose entry form is Form and whose data module lives in the global Module.
+template <class Form, class Module>
+BimonthlyAnnex annex(Module*& Global)
+{
+    BimonthlyAnnex a;
+    a.CreateForm = [](QWidget* owner) -> QWidget* { return new Form(owner); };
+    a.PrintReport = [&Global] { Global->relatorioPrint(); };
+    a.CreateDataModule = [&Global] {
+        delete Global;
+        Global = new Module(DM->Conexao);
+    };
+    a.DestroyDataModule = [&Global] {
+        delete Global;
+        Global = nullptr;
+    };
+    return a;
+}
+
+}  // namespace
+
 void RegisterBimonthlyAnnexes()
 {
-    BimonthlyAnnex anexoII;
-    anexoII.CreateForm = [](QWidget* owner) -> QWidget* { return new Tfrmanexo4(owner); };
-    anexoII.PrintReport = [] { dmPrevAnexoII->relatorioPrint(); };
-    anexoII.CreateDataModule = [] {
-        delete dmPrevAnexoII;
-        dmPrevAnexoII = new TdmPrevAnexoII(DM->Conexao);
-    };
-    anexoII.DestroyDataModule = [] {
-        delete dmPrevAnexoII;
-        dmPrevAnexoII = nullptr;
-    };
-    RegisterBimonthlyAnnex(0, std::move(anexoII));
-
-    BimonthlyAnnex anexoIII;
-    anexoIII.CreateForm = [](QWidget* owner) -> QWidget* { return new Tfrmanexo5(owner); };
-    anexoIII.PrintReport = [] { dmPrevAnexoIII->relatorioPrint(); };
-    anexoIII.CreateDataModule = [] {
-        delete dmPrevAnexoIII;
-        dmPrevAnexoIII = new TdmPrevAnexoIII(DM->Conexao);
-    };
-    anexoIII.DestroyDataModule = [] {
-        delete dmPrevAnexoIII;
-        dmPrevAnexoIII = nullptr;
-    };
-    RegisterBimonthlyAnnex(1, std::move(anexoIII));
-
-    BimonthlyAnnex anexoIV;
-    anexoIV.CreateForm = [](QWidget* owner) -> QWidget* { return new Tfrmanexo2(owner); };
-    anexoIV.PrintReport = [] { dmPrevAnexoIV->relatorioPrint(); };
-    anexoIV.CreateDataModule = [] {
-        delete dmPrevAnexoIV;
-        dmPrevAnexoIV = new TdmPrevAnexoIV(DM->Conexao);
-    };
-    anexoIV.DestroyDataModule = [] {
-        delete dmPrevAnexoIV;
-        dmPrevAnexoIV = nullptr;
-    };
-    RegisterBimonthlyAnnex(2, std::move(anexoIV));
+    RegisterBimonthlyAnnex(0, annex<Tfrmanexo4>(dmPrevAnexoII));
+    RegisterBimonthlyAnnex(1, annex<Tfrmanexo5>(dmPrevAnexoIII));
+    RegisterBimonthlyAnnex(2, annex<Tfrmanexo2>(dmPrevAnexoIV));
 }

@@ -1,5 +1,7 @@
 #include "statements/UBALANCOPATRIMONIAL14.h"
 
+#include <string_view>
+
 #include "app/uFuncoes.h"
 #include "app/udmPrev.h"
 #include "platform/core/Value.h"
@@ -66,19 +68,22 @@ namespace {
 struct NivelDetalhe {
     const char* colunas;
     const char* agrupamento;
-    const char* ordenacao;
 };
 
 const NivelDetalhe kNiveis[] = {
-    {" A.N2 BALCO,F.TITCO N2, ", " GROUP BY 1,2", " ORDER BY 1,2"},
-    {" A.N3 BALCO,F.TITCO N2,E.TITCO N3, ", " GROUP BY 1,2,3", " ORDER BY 1,2,3"},
-    {" A.N4 BALCO,F.TITCO N2,E.TITCO N3,D.TITCO N4, ", " GROUP BY 1,2,3,4", " ORDER BY 1,2,3,4"},
-    {" A.N5 BALCO,F.TITCO N2,E.TITCO N3,D.TITCO N4,C.TITCO N5 , ", " GROUP BY 1,2,3,4,5", " ORDER BY 1,2,3,4,5"},
-    {" A.N6 BALCO,F.TITCO N2,E.TITCO N3,D.TITCO N4,C.TITCO N5 ,B.TITCO N6, ", " GROUP BY 1,2,3,4,5,6",
-     " ORDER BY 1,2,3,4,5,6"},
-    {" CONDIA_TCE.BALCO,F.TITCO N2,E.TITCO N3,D.TITCO N4,C.TITCO N5 ,B.TITCO N6,A.TITCO, ", " GROUP BY 1,2,3,4,5,6,7",
-     " ORDER BY 1,2,3,4,5,6,7"},
+    {" A.N2 BALCO,F.TITCO N2, ", " GROUP BY 1,2"},
+    {" A.N3 BALCO,F.TITCO N2,E.TITCO N3, ", " GROUP BY 1,2,3"},
+    {" A.N4 BALCO,F.TITCO N2,E.TITCO N3,D.TITCO N4, ", " GROUP BY 1,2,3,4"},
+    {" A.N5 BALCO,F.TITCO N2,E.TITCO N3,D.TITCO N4,C.TITCO N5 , ", " GROUP BY 1,2,3,4,5"},
+    {" A.N6 BALCO,F.TITCO N2,E.TITCO N3,D.TITCO N4,C.TITCO N5 ,B.TITCO N6, ", " GROUP BY 1,2,3,4,5,6"},
+    {" CONDIA_TCE.BALCO,F.TITCO N2,E.TITCO N3,D.TITCO N4,C.TITCO N5 ,B.TITCO N6,A.TITCO, ", " GROUP BY 1,2,3,4,5,6,7"},
 };
+
+// The grouping's column numbers, ordered on: " ORDER BY 1,2" for " GROUP BY 1,2".
+std::string ordenacao(const char* agrupamento)
+{
+    return " ORDER BY" + std::string(agrupamento).substr(std::string_view(" GROUP BY").size());
+}
 
 const char* const kNomes[] = {"NOME2", "NOME3", "NOME4", "NOME5", "NOME6"};
 
@@ -123,7 +128,7 @@ std::string SqlDetalheBalanco(bool Passivo, int L, const std::string& X, const s
            "LEFT JOIN CONPLA_TCE B ON B.BALCO=A.N6 " + "LEFT JOIN CONPLA_TCE C ON C.BALCO=A.N5 " +
            "LEFT JOIN CONPLA_TCE D ON D.BALCO=A.N4 " + "LEFT JOIN CONPLA_TCE E ON E.BALCO=A.N3 " +
            "LEFT JOIN CONPLA_TCE F ON F.BALCO=A.N2 " + "WHERE CONDIA_TCE.IE <=33 AND CONDIA_TCE.DATAE<='" +
-           DATA_FINAL + "' AND (" + X + ") " + FILTRO_UG + nivel.agrupamento + nivel.ordenacao;
+           DATA_FINAL + "' AND (" + X + ") " + FILTRO_UG + nivel.agrupamento + ordenacao(nivel.agrupamento);
 }
 
 TFRMBALANCOPATRIMONIAL::TFRMBALANCOPATRIMONIAL(QWidget* owner) : QWidget(owner)

@@ -22,11 +22,6 @@ Tfrmanexo2::~Tfrmanexo2()
     if (frmanexo2 == this) frmanexo2 = nullptr;
 }
 
-std::pair<QString, QString> Tfrmanexo2::TitulosMeses(int Bimestre)
-{
-    return bimonthlyMonthTitles(Bimestre);
-}
-
 void Tfrmanexo2::FormCreate()
 {
     dmPrevAnexoIV->Inicializa_AnexoIV();
@@ -38,22 +33,14 @@ void Tfrmanexo2::BitBtn1Click()
     dmPrevAnexoIV->Importa_AnexoIV();
 }
 
-bool Tfrmanexo2::Salva()
-{
-    db::ClientDataSet& mes = dmPrevAnexoIV->CDSMES;
-    postPendingEdit(mes);
-    // A refused row is shown and stays pending, so that it can be corrected or cancelled.
-    return applyChanges(mes, [](db::ClientDataSet& ds, const db::EReconcileError& E, db::UpdateKind kind,
-                                db::ReconcileAction& Action) {
-               dmPrevAnexoIV->CDSGERALReconcileError(ds, E, kind, Action);
-           }) == 0;
-}
-
 void Tfrmanexo2::btnOkClick()
 {
-    // With a refused row the form stays open.
-    if (!Salva()) return;
-    closeWith(ui::Button::Ok);
+    // A refused row is shown and stays pending: the form stays open to correct it or cancel.
+    const bool salvo = save(dmPrevAnexoIV->CDSMES, [](db::ClientDataSet& ds, const db::EReconcileError& E,
+                                                      db::UpdateKind kind, db::ReconcileAction& Action) {
+        dmPrevAnexoIV->CDSGERALReconcileError(ds, E, kind, Action);
+    });
+    if (salvo) closeWith(ui::Button::Ok);
 }
 
 void Tfrmanexo2::BtnCancelarClick()

@@ -1,9 +1,7 @@
 #pragma once
 // The Annex IV entry form: the lines of the chosen bimester in a grid, imported from the ledger,
 // corrected and saved to PREV_ANEXO2.
-#include <QString>
 #include <memory>
-#include <utility>
 
 #include "statements/BimonthlyAnnexForm.h"
 
@@ -26,12 +24,7 @@ public:
     static ui::CellColours DBGrid1DrawColumnCell(const db::ClientDataSet& DataSet, int Row, int Column,
                                                  ui::CellState State);
 
-    // The month names that title the amount columns for a bimester (1 to 6).
-    static std::pair<QString, QString> TitulosMeses(int Bimestre);
-
 private:
-    // Posts a pending edit and applies every change; false when the database refused a row.
-    bool Salva();
     std::unique_ptr<Ui::Tfrmanexo2> ui_;
 };
 

@@ -23,11 +23,6 @@ Tfrmanexo4::~Tfrmanexo4()
     if (frmanexo4 == this) frmanexo4 = nullptr;
 }
 
-std::pair<QString, QString> Tfrmanexo4::TitulosMeses(int Bimestre)
-{
-    return bimonthlyMonthTitles(Bimestre);
-}
-
 void Tfrmanexo4::FormCreate()
 {
     dmPrevAnexoII->Inicializa_AnexoII();
@@ -41,17 +36,14 @@ void Tfrmanexo4::BitBtn1Click()
 
 void Tfrmanexo4::btnOkClick()
 {
-    db::ClientDataSet& mes = dmPrevAnexoII->CDSMES;
-    postPendingEdit(mes);
     // A refused row is shown and stays pending: the form stays open to correct it or cancel.
-    const int recusadas = applyChanges(mes, [](db::ClientDataSet&, const db::EReconcileError& E, db::UpdateKind,
-                                               db::ReconcileAction& Action) {
+    const bool salvo = save(dmPrevAnexoII->CDSMES, [](db::ClientDataSet&, const db::EReconcileError& E, db::UpdateKind,
+                                                      db::ReconcileAction& Action) {
         TdmPrev::TReconcileAction acao = TdmPrev::TReconcileAction::raSkip;
         dmPrev->CDSGERALReconcileError(E, acao);
         Action = acao == TdmPrev::TReconcileAction::raSkip ? db::ReconcileAction::Skip : db::ReconcileAction::Abort;
     });
-    if (recusadas > 0) return;
-    closeWith(ui::Button::Ok);
+    if (salvo) closeWith(ui::Button::Ok);
 }
 
 void Tfrmanexo4::BtnCancelarClick()

@@ -1,9 +1,7 @@
 #pragma once
 // The Annex II entry form: the lines of the chosen bimester in a grid, imported from the ledger,
 // corrected and saved to PREV_ANEXO4.
-#include <QString>
 #include <memory>
-#include <utility>
 
 #include "statements/BimonthlyAnnexForm.h"
 
@@ -25,9 +23,6 @@ public:
     // selected or focused cell highlighted.
     static ui::CellColours DBGrid1DrawColumnCell(const db::ClientDataSet& DataSet, int Row, int Column,
                                                  ui::CellState State);
-
-    // The month names that title the amount columns for a bimester (1 to 6).
-    static std::pair<QString, QString> TitulosMeses(int Bimestre);
 
 private:
     std::unique_ptr<Ui::Tfrmanexo4> ui_;

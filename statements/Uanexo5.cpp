@@ -38,16 +38,13 @@ void Tfrmanexo5::BitBtn1Click()
 
 void Tfrmanexo5::btnOkClick()
 {
-    db::ClientDataSet& mes = dmPrevAnexoIII->CDSMES;
-    postPendingEdit(mes);
     // A refused row is shown by the module's reconcile handler and stays pending: the form stays
     // open to correct it or cancel.
-    const int recusadas = applyChanges(mes, [](db::ClientDataSet& ds, const db::EReconcileError& E,
-                                               db::UpdateKind kind, db::ReconcileAction& Action) {
+    const bool salvo = save(dmPrevAnexoIII->CDSMES, [](db::ClientDataSet& ds, const db::EReconcileError& E,
+                                                       db::UpdateKind kind, db::ReconcileAction& Action) {
         dmPrevAnexoIII->CDSGERALReconcileError(ds, E, kind, Action);
     });
-    if (recusadas > 0) return;
-    closeWith(ui::Button::Ok);
+    if (salvo) closeWith(ui::Button::Ok);
 }
 
 void Tfrmanexo5::BtnCancelarClick()

@@ -16,12 +16,6 @@ const char* const kDiferentes =
     " AND ((NOT D.CATEGORIA LIKE '3.3.90.39.03%')AND SUBSTRING(D.CATEC FROM 1 FOR 9) NOT "
     "IN('3.3.90.01','3.3.90.03','3.3.90.05','3.3.90.08','3.3.90.09','3.3.90.10') ";
 
-const char* const kSqlGrupo[] = {
-    "SELECT * FROM PREV_ANEXO4 WHERE\nGRUPO=1 AND BIM=:BIM", "SELECT * FROM PREV_ANEXO4 WHERE\nGRUPO=2 AND BIM=:BIM",
-    "SELECT * FROM PREV_ANEXO4 WHERE\nGRUPO=3 AND BIM=:BIM", "SELECT * FROM PREV_ANEXO4 WHERE\nGRUPO=4 AND BIM=:BIM",
-    "SELECT * FROM PREV_ANEXO4 WHERE\nGRUPO=5 AND BIM=:BIM", "SELECT * FROM PREV_ANEXO4 WHERE\nGRUPO=6 AND BIM=:BIM",
-};
-
 }  // namespace
 
 TdmPrevAnexoII::TdmPrevAnexoII(db::Connection& Conexao)
@@ -38,7 +32,8 @@ TdmPrevAnexoII::TdmPrevAnexoII(db::Connection& Conexao)
 
     auto grupos = Grupos();
     for (size_t i = 0; i < grupos.size(); ++i)
-        bimonthly::defineSection(*grupos[i], DataSetProvider1, kSqlGrupo[i], defineLineFields);
+        bimonthly::defineSection(*grupos[i], DataSetProvider1, bimonthly::sectionSql("PREV_ANEXO4", int(i) + 1),
+                                 defineLineFields);
 
     bimonthly::defineIdentification(CDSGERAL, DataSetProvider1);
 }
@@ -137,14 +132,9 @@ const std::vector<TdmPrevAnexoII::LinhaFixa>& TdmPrevAnexoII::LinhasFixas()
     return linhas;
 }
 
-int TdmPrevAnexoII::BimestreEscolhido()
-{
-    return bimonthly::chosenBimester();
-}
-
 void TdmPrevAnexoII::Inicializa_AnexoII()
 {
-    M = BimestreEscolhido();
+    M = bimonthly::chosenBimester();
     bimonthly::initialiseBimester(CDSMES, "PREV_ANEXO4", M, Grupos(), [this] {
         const bool estrutura2018 = UTILIZA_ESTRUTURA_2018();
         for (const LinhaFixa& l : LinhasFixas())
@@ -192,7 +182,7 @@ void TdmPrevAnexoII::CDSMESBeforePost(db::ClientDataSet& DataSet)
 
 void TdmPrevAnexoII::DataSetProvider1BeforeUpdateRecord(db::Provider&, db::UpdateRow& Row, db::UpdateKind, bool&)
 {
-    for (const char* campo : {"SEQ", "GRUPO", "BIM"}) Row.flagsOf(campo).inKey = true;
+    bimonthly::markLineKey(Row);
 }
 
 std::string TdmPrevAnexoII::RETORNA_FILTRO(const std::string& X)

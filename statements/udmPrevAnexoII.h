@@ -30,7 +30,8 @@ public:
     void Importa_AnexoII();
     // A row without group is dropped silently when posted.
     void CDSMESBeforePost(db::ClientDataSet& DataSet);
-    // Marks SEQ, GRUPO and BIM as the key of the row being saved. Not wired in this module.
+    // Marks SEQ, GRUPO and BIM as updatable, searched and key columns of the row being saved, as
+    // Annex IV does. Not wired in this module.
     void DataSetProvider1BeforeUpdateRecord(db::Provider& Sender, db::UpdateRow& Row, db::UpdateKind UpdateKind,
                                             bool& Applied);
     // " AND  (" + one condition on X.VINGRUPO and X.VINCODIGO per row of CONPLA_PR_VINCODIGO + ")", or empty.
@@ -39,8 +40,6 @@ public:
     // The import's sums of one line for one month; Empresa is the company filter (dmPrev.RETORNA_FILTRO).
     static std::string SqlReceita(const std::string& Filtro, int Mes, const std::string& Empresa);
     static std::string SqlDespesa(const std::string& Filtro, int Mes, bool PrimeiroMes, const std::string& Empresa);
-    // The bimester chosen in the main window (1 to 6).
-    static int BimestreEscolhido();
 
     // The report of the stored rows of the bimester of the last initialisation, as a page model.
     report::Document relatorio();

@@ -10,15 +10,6 @@ const char* const TdmPrevAnexoIII::kDeclaracao =
     "Declaro, sob as penas da lei, que o regime próprio de previdência não possui recursos aplicados nesse "
     "bimestre.";
 
-namespace {
-
-const char* const kSqlGrupo[] = {
-    "SELECT * FROM PREV_ANEXO5 WHERE\nGRUPO=1 AND BIM=:BIM",
-    "SELECT * FROM PREV_ANEXO5 WHERE\nGRUPO=2 AND BIM=:BIM",
-};
-
-}  // namespace
-
 TdmPrevAnexoIII::TdmPrevAnexoIII(db::Connection& Conexao)
     : ui::Component("dmPrevAnexoIII"), DataSetProvider1(&Conexao, "DataSetProvider1")
 {
@@ -41,7 +32,8 @@ TdmPrevAnexoIII::TdmPrevAnexoIII(db::Connection& Conexao)
 
     auto grupos = Grupos();
     for (size_t i = 0; i < grupos.size(); ++i)
-        bimonthly::defineSection(*grupos[i], DataSetProvider1, kSqlGrupo[i], defineLineFields);
+        bimonthly::defineSection(*grupos[i], DataSetProvider1, bimonthly::sectionSql("PREV_ANEXO5", int(i) + 1),
+                                 defineLineFields);
 }
 
 TdmPrevAnexoIII::~TdmPrevAnexoIII()
@@ -81,14 +73,9 @@ const std::vector<TdmPrevAnexoIII::LinhaFixa>& TdmPrevAnexoIII::LinhasFixas()
     return linhas;
 }
 
-int TdmPrevAnexoIII::BimestreEscolhido()
-{
-    return bimonthly::chosenBimester();
-}
-
 void TdmPrevAnexoIII::Inicializa_AnexoIII()
 {
-    M = BimestreEscolhido();
+    M = bimonthly::chosenBimester();
     bimonthly::initialiseBimester(CDSMES, "PREV_ANEXO5", M, Grupos(), [this] {
         for (const LinhaFixa& l : LinhasFixas()) CARREGA(M, l.GRUPO, l.SEQ, l.DESCR, "", l.SOBRESCREVE);
     });
@@ -116,12 +103,7 @@ void TdmPrevAnexoIII::CDSMESBeforePost(db::ClientDataSet& DataSet)
 
 void TdmPrevAnexoIII::DataSetProvider1BeforeUpdateRecord(db::Provider&, db::UpdateRow& Row, db::UpdateKind, bool&)
 {
-    for (const char* campo : {"SEQ", "GRUPO", "BIM"}) {
-        db::ProviderFlags& f = Row.flagsOf(campo);
-        f.inUpdate = true;
-        f.inWhere = true;
-        f.inKey = true;
-    }
+    bimonthly::markLineKey(Row);
 }
 
 void TdmPrevAnexoIII::CDSGERALReconcileError(db::ClientDataSet&, const db::EReconcileError& E, db::UpdateKind,

@@ -40,8 +40,6 @@ public:
     void CDSGERALReconcileError(db::ClientDataSet& DataSet, const db::EReconcileError& E, db::UpdateKind UpdateKind,
                                 db::ReconcileAction& Action);
 
-    // The bimester chosen in the main window (1 to 6).
-    static int BimestreEscolhido();
     // The declaration printed when no line of the bimester has a stored value.
     static const char* const kDeclaracao;
 

@@ -6,6 +6,7 @@
 #include "app/udmPrev.h"
 #include "platform/report/TextMetrics.h"
 #include "platform/ui/Dialogs.h"
+#include "statements/BimonthlyAnnexData.h"
 #include "statements/BimonthlyAnnexReport.h"
 #include "statements/udmPrevAnexoIII.h"
 
@@ -50,7 +51,7 @@ void TdmPrevAnexoIII::relatorioBeforePrint()
     LogoVisivel = logo.Visible();
     logo_ = logo.LOGO;
 
-    M = BimestreEscolhido();
+    M = chosenBimester();
     for (db::ClientDataSet* grupo : Grupos()) {
         grupo->close();
         grupo->setParam("BIM", M);

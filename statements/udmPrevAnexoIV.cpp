@@ -7,15 +7,6 @@
 
 TdmPrevAnexoIV* dmPrevAnexoIV = nullptr;
 
-namespace {
-
-std::string sqlSecao(int grupo)
-{
-    return "SELECT * FROM PREV_ANEXO2 WHERE\nGRUPO=" + std::to_string(grupo) + " AND BIM=:BIM";
-}
-
-}  // namespace
-
 TdmPrevAnexoIV::TdmPrevAnexoIV(db::Connection& Conexao)
     : ui::Component("dmPrevAnexoIV"), DataSetProvider1(&Conexao, "DataSetProvider1")
 {
@@ -40,7 +31,8 @@ TdmPrevAnexoIV::TdmPrevAnexoIV(db::Connection& Conexao)
     const std::pair<db::ClientDataSet*, int> secoes[] = {
         {&CDSGRUPO1, 1}, {&CDSGRUPO2, 2}, {&CDSGRUPO3, 4}, {&CDSOBS1, 3}, {&CDSOBS2, 5},
     };
-    for (auto [ds, grupo] : secoes) bimonthly::defineSection(*ds, DataSetProvider1, sqlSecao(grupo), defineLineFields);
+    for (auto [ds, grupo] : secoes) bimonthly::defineSection(*ds, DataSetProvider1, bimonthly::sectionSql("PREV_ANEXO2", grupo),
+                                  defineLineFields);
 }
 
 TdmPrevAnexoIV::~TdmPrevAnexoIV()
@@ -92,14 +84,9 @@ const std::vector<TdmPrevAnexoIV::LinhaFixa>& TdmPrevAnexoIV::LinhasFixas()
     return linhas;
 }
 
-int TdmPrevAnexoIV::BimestreEscolhido()
-{
-    return bimonthly::chosenBimester();
-}
-
 void TdmPrevAnexoIV::Inicializa_AnexoIV()
 {
-    M = BimestreEscolhido();
+    M = bimonthly::chosenBimester();
     bimonthly::initialiseBimester(CDSMES, "PREV_ANEXO2", M, Secoes(), [this] {
         const bool estrutura2018 = UTILIZA_ESTRUTURA_2018();
         for (const LinhaFixa& l : LinhasFixas())
@@ -147,14 +134,7 @@ void TdmPrevAnexoIV::CDSMESBeforePost(db::ClientDataSet& DataSet)
 
 void TdmPrevAnexoIV::DataSetProvider1BeforeUpdateRecord(db::Provider&, db::UpdateRow& Row, db::UpdateKind, bool&)
 {
-    for (const char* campo : {"SEQ", "GRUPO", "BIM"}) {
-        // Only the line tables have these columns.
-        if (Row.indexOf(campo) < 0) continue;
-        db::ProviderFlags& f = Row.flagsOf(campo);
-        f.inUpdate = true;
-        f.inWhere = true;
-        f.inKey = true;
-    }
+    bimonthly::markLineKey(Row);
 }
 
 void TdmPrevAnexoIV::CDSGERALReconcileError(db::ClientDataSet&, const std::exception& E, db::UpdateKind,

@@ -45,8 +45,6 @@ public:
     static std::string SqlDespesa(const std::string& Filtro, int Mes, bool PrimeiroMes, const std::string& Empresa);
     // Groups 1 and 4 are summed from revenue, every other group from expense.
     static bool GrupoDeReceita(std::int64_t Grupo) { return Grupo == 1 || Grupo == 4; }
-    // The bimester chosen in the main window (1 to 6).
-    static int BimestreEscolhido();
 
     // The report of the stored rows of the bimester of the last initialisation, as a page model
     // (relatorioBeforePrint runs first).

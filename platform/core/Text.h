@@ -27,6 +27,8 @@ size_t pos(const std::string& needle, const std::string& hay);
 std::string copy(const std::string& s, long long start, long long count);
 // Length in code points.
 size_t length(const std::string& s);
+// Well-formed UTF-8: no overlong forms, surrogates or code points beyond Unicode.
+bool validUtf8(const std::string& s);
 
 }  // namespace text
 

@@ -88,6 +88,17 @@ int compareValues(const Value& a, const Value& b)
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
+// Order of two rows by the values in the given columns.
+template <class Row>
+bool keyLess(const Row& a, const Row& b, const std::vector<size_t>& cols)
+{
+    for (size_t c : cols) {
+        int r = compareValues(a.values[c], b.values[c]);
+        if (r != 0) return r < 0;
+    }
+    return false;
+}
+
 std::vector<std::string> fieldList(const std::string& names)
 {
     std::vector<std::string> out;
@@ -173,7 +184,7 @@ void ClientDataSet::setIndexFieldNames(const std::string& names)
         throw;
     }
     notify(DataSetChange::Kind::AboutToReset);
-    std::uint64_t current = view_.empty() ? 0 : rows_[view_[static_cast<size_t>(cursor_)]].id;
+    std::uint64_t current = currentId();
     sortRows();
     rebuildView();
     moveTo(current);
@@ -319,6 +330,11 @@ int ClientDataSet::viewPos(std::uint64_t id) const
     return -1;
 }
 
+std::uint64_t ClientDataSet::currentId() const
+{
+    return view_.empty() ? 0 : rows_[view_[static_cast<size_t>(cursor_)]].id;
+}
+
 void ClientDataSet::moveTo(std::uint64_t id)
 {
     int pos = viewPos(id);
@@ -336,13 +352,7 @@ void ClientDataSet::sortRows()
 {
     if (indexFields_.empty() || rows_.empty()) return;
     std::vector<size_t> cols = indexColumns();
-    std::stable_sort(rows_.begin(), rows_.end(), [&](const Row& a, const Row& b) {
-        for (size_t c : cols) {
-            int r = compareValues(a.values[c], b.values[c]);
-            if (r != 0) return r < 0;
-        }
-        return false;
-    });
+    std::stable_sort(rows_.begin(), rows_.end(), [&](const Row& a, const Row& b) { return keyLess(a, b, cols); });
 }
 
 // Moves a posted row behind the last row whose key is not greater than its own.
@@ -352,13 +362,8 @@ void ClientDataSet::placeByIndex(std::uint64_t id)
     Row row = std::move(rows_[at]);
     rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(at));
     std::vector<size_t> cols = indexColumns();
-    auto pos = std::upper_bound(rows_.begin(), rows_.end(), row, [&](const Row& a, const Row& b) {
-        for (size_t c : cols) {
-            int r = compareValues(a.values[c], b.values[c]);
-            if (r != 0) return r < 0;
-        }
-        return false;
-    });
+    auto pos = std::upper_bound(rows_.begin(), rows_.end(), row,
+                                [&](const Row& a, const Row& b) { return keyLess(a, b, cols); });
     rows_.insert(pos, std::move(row));
 }
 
@@ -795,7 +800,7 @@ int ClientDataSet::ApplyUpdates(int maxErrors)
     Provider::ApplyResult result =
         provider->applyUpdates(openedCommand_.empty() ? commandText : openedCommand_, updates, maxErrors);
 
-    std::uint64_t current = view_.empty() ? 0 : rows_[view_[static_cast<size_t>(cursor_)]].id;
+    std::uint64_t current = currentId();
     if (result.committed)
         for (size_t i = 0; i < result.attempted; ++i)
             if (!result.errors[i]) mergeRow(ids[i]);
@@ -825,7 +830,7 @@ void ClientDataSet::CancelUpdates()
     if (!active()) return;
     cancel();
     notify(DataSetChange::Kind::AboutToReset);
-    std::uint64_t current = view_.empty() ? 0 : rows_[view_[static_cast<size_t>(cursor_)]].id;
+    std::uint64_t current = currentId();
     std::erase_if(rows_, [](const Row& r) { return r.status == UpdateStatus::Inserted; });
     for (auto& r : rows_) {
         r.values = r.original;
@@ -843,7 +848,7 @@ void ClientDataSet::MergeChangeLog()
 {
     checkActive();
     checkBrowseMode();
-    std::uint64_t current = view_.empty() ? 0 : rows_[view_[static_cast<size_t>(cursor_)]].id;
+    std::uint64_t current = currentId();
     std::erase_if(rows_, [](const Row& r) { return r.status == UpdateStatus::Deleted; });
     for (auto& r : rows_) {
         r.original = r.values;

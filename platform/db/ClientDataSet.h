@@ -211,6 +211,7 @@ private:
     void mergeRow(std::uint64_t id);
     void revertRow(std::uint64_t id);
     void moveTo(std::uint64_t id);
+    std::uint64_t currentId() const;  // 0 when empty
     const Value& currentValue(size_t fieldIndex) const;
     void setCurrentValue(size_t fieldIndex, const Value& v);
     void notify(DataSetChange::Kind kind, int row = -1);

@@ -32,6 +32,24 @@ IXpbBuilder* buildDpb(const ConnectionParams& p, bool create, int pageSize)
     return dpb;
 }
 
+// Attaches to the database of p, or creates it first.
+IAttachment* attach(const ConnectionParams& p, bool create, int pageSize)
+{
+    fb::Status st;
+    IXpbBuilder* dpb = buildDpb(p, create, pageSize);
+    std::string path = win1252::fromUtf8(p.database);
+    try {
+        IAttachment* att =
+            create ? fb::provider()->createDatabase(&st, path.c_str(), dpb->getBufferLength(&st), dpb->getBuffer(&st))
+                   : fb::provider()->attachDatabase(&st, path.c_str(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
+        dpb->dispose();
+        return att;
+    } catch (...) {
+        dpb->dispose();
+        throw;
+    }
+}
+
 void releaseQuietly(IAttachment* att)
 {
     fb::Status st;
@@ -64,18 +82,7 @@ void Connection::connect()
     if (beforeConnect) beforeConnect(*this);
     if (connected()) return;  // the hook may have connected through another path
     try {
-        fb::Status st;
-        IXpbBuilder* dpb = buildDpb(params, false, 0);
-        std::string path = win1252::fromUtf8(params.database);
-        IAttachment* att = nullptr;
-        try {
-            att = fb::provider()->attachDatabase(&st, path.c_str(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
-        } catch (...) {
-            dpb->dispose();
-            throw;
-        }
-        dpb->dispose();
-        d->attachment = att;
+        d->attachment = attach(params, false, 0);
     } catch (const FbException& e) {
         fb::raise(e);
     }
@@ -133,18 +140,7 @@ void Connection::execute(const std::string& sql, const std::vector<Value>& p)
 void Connection::createDatabase(const ConnectionParams& params, int pageSize)
 {
     try {
-        fb::Status st;
-        IXpbBuilder* dpb = buildDpb(params, true, pageSize);
-        std::string path = win1252::fromUtf8(params.database);
-        IAttachment* att = nullptr;
-        try {
-            att = fb::provider()->createDatabase(&st, path.c_str(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
-        } catch (...) {
-            dpb->dispose();
-            throw;
-        }
-        dpb->dispose();
-        releaseQuietly(att);
+        releaseQuietly(attach(params, true, pageSize));
     } catch (const FbException& e) {
         fb::raise(e);
     }

@@ -12,20 +12,6 @@ namespace db::fb {
 
 namespace {
 
-bool validUtf8(const std::string& s)
-{
-    size_t i = 0;
-    while (i < s.size()) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        int len = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
-        if (len == 0 || i + len > s.size()) return false;
-        for (int k = 1; k < len; ++k)
-            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
-        i += len;
-    }
-    return true;
-}
-
 void shutdownEngine()
 {
     // Lets the embedded engine's threads end before the process does.
@@ -86,13 +72,21 @@ void raise(const Firebird::IStatus* status)
         if (!message.empty()) message += "\n";
         message += line;
     }
-    if (!validUtf8(message)) message = win1252::toUtf8(message);
+    if (!text::validUtf8(message)) message = win1252::toUtf8(message);
     throw TDBXError(message, std::move(codes));
 }
 
 void raise(const Firebird::FbException& e)
 {
     raise(e.getStatus());
+}
+
+void rollbackQuietly(Firebird::ITransaction* tra)
+{
+    Status st;
+    Firebird::CheckStatusWrapper w(st.raw);
+    tra->rollback(&w);
+    if (w.getState() & Firebird::IStatus::STATE_ERRORS) tra->release();
 }
 
 }  // namespace db::fb

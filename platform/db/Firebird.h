@@ -24,6 +24,9 @@ struct Status {
     Firebird::ThrowStatusWrapper* operator&() { return &wrapper; }
 };
 
+// Rolls back and releases a transaction without raising (for clean-up paths).
+void rollbackQuietly(Firebird::ITransaction* tra);
+
 constexpr unsigned CharsetWin1252 = 53;
 
 }  // namespace db::fb

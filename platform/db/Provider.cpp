@@ -6,6 +6,7 @@
 #include "platform/core/Text.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/db/SqlText.h"
 #include "platform/db/Transaction.h"
 
 namespace db {
@@ -23,10 +24,7 @@ bool identStart(char c)
     return std::isalpha(static_cast<unsigned char>(c)) || c == '_';
 }
 
-bool identChar(char c)
-{
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$';
-}
+using detail::identChar;
 
 // A column or table name as SQL text: plain when the server would read it back unchanged.
 std::string quoteName(const std::string& name)
@@ -184,25 +182,8 @@ std::string tableOfSelect(const std::string& sql)
     size_t i = 0;
     while (i < sql.size()) {
         char c = sql[i];
-        if (c == '\'' || c == '"') {
-            size_t e = i + 1;
-            while (e < sql.size()) {
-                if (sql[e] == c && e + 1 < sql.size() && sql[e + 1] == c) {
-                    e += 2;  // doubled quote inside the text
-                } else if (sql[e] == c) {
-                    break;
-                } else {
-                    ++e;
-                }
-            }
-            i = e + 1;
-        } else if (c == '-' && i + 1 < sql.size() && sql[i + 1] == '-') {
-            i = sql.find('\n', i);
-            if (i == std::string::npos) return {};
-        } else if (c == '/' && i + 1 < sql.size() && sql[i + 1] == '*') {
-            i = sql.find("*/", i + 2);
-            if (i == std::string::npos) return {};
-            i += 2;
+        if (size_t end = detail::skipQuotedOrComment(sql, i); end != i) {
+            i = end;
         } else if (c == '(' || c == ')') {
             depth += c == '(' ? 1 : -1;
             ++i;

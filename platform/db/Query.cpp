@@ -2,16 +2,12 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/Text.h"
+#include "platform/db/SqlText.h"
 #include "platform/db/Statement.h"
 
 namespace db {
 
-namespace {
-bool identChar(char c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '$';
-}
-}  // namespace
+using detail::identChar;
 
 std::string translateParams(const std::string& sql, std::vector<std::string>* names)
 {
@@ -20,30 +16,9 @@ std::string translateParams(const std::string& sql, std::vector<std::string>* na
     size_t i = 0;
     while (i < sql.size()) {
         char c = sql[i];
-        if (c == '\'' || c == '"') {
-            size_t e = i + 1;
-            while (e < sql.size()) {
-                if (sql[e] == c) {
-                    if (e + 1 < sql.size() && sql[e + 1] == c) {
-                        e += 2;
-                        continue;
-                    }
-                    break;
-                }
-                ++e;
-            }
-            out.append(sql, i, e + 1 - i);
-            i = e + 1;
-        } else if (c == '-' && i + 1 < sql.size() && sql[i + 1] == '-') {
-            size_t e = sql.find('\n', i);
-            if (e == std::string::npos) e = sql.size();
-            out.append(sql, i, e - i);
-            i = e;
-        } else if (c == '/' && i + 1 < sql.size() && sql[i + 1] == '*') {
-            size_t e = sql.find("*/", i + 2);
-            e = e == std::string::npos ? sql.size() : e + 2;
-            out.append(sql, i, e - i);
-            i = e;
+        if (size_t end = detail::skipQuotedOrComment(sql, i); end != i) {
+            out.append(sql, i, end - i);
+            i = end;
         } else if (c == ':' && i + 1 < sql.size() && identChar(sql[i + 1]) &&
                    (i == 0 || !identChar(sql[i - 1]))) {
             size_t e = i + 1;

@@ -3,6 +3,7 @@
 
 #include "platform/core/Text.h"
 #include "platform/db/Connection.h"
+#include "platform/db/SqlText.h"
 
 namespace db {
 
@@ -57,21 +58,9 @@ std::vector<std::string> splitScript(const std::string& script)
     };
     while (i < script.size()) {
         char c = script[i];
-        if (c == '\'' || c == '"') {
-            size_t e = i + 1;
-            while (e < script.size() && script[e] != c) ++e;
-            cur.append(script, i, e + 1 - i);
-            i = e + 1;
-        } else if (script.compare(i, 2, "--") == 0) {
-            size_t e = script.find('\n', i);
-            if (e == std::string::npos) e = script.size();
-            cur.append(script, i, e - i);
-            i = e;
-        } else if (script.compare(i, 2, "/*") == 0) {
-            size_t e = script.find("*/", i + 2);
-            e = e == std::string::npos ? script.size() : e + 2;
-            cur.append(script, i, e - i);
-            i = e;
+        if (size_t end = detail::skipQuotedOrComment(script, i); end != i) {
+            cur.append(script, i, end - i);
+            i = end;
         } else if (script.compare(i, term.size(), term) == 0) {
             // SET TERM itself ends with the old terminator.
             i += term.size();

@@ -335,10 +335,7 @@ DataPacket run(Connection& conn, const std::string& sql, const std::vector<Value
         }
         return packet;
     } catch (...) {
-        fb::Status st;
-        Firebird::CheckStatusWrapper w(st.raw);
-        tra->rollback(&w);
-        if (w.getState() & IStatus::STATE_ERRORS) tra->release();
+        fb::rollbackQuietly(tra);
         throw;
     }
 }

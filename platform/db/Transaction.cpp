@@ -15,11 +15,7 @@ Transaction::Transaction(Connection& connection) : conn_(connection)
 
 Transaction::~Transaction()
 {
-    if (!tra_) return;
-    fb::Status st;
-    Firebird::CheckStatusWrapper w(st.raw);
-    tra_->rollback(&w);
-    if (w.getState() & Firebird::IStatus::STATE_ERRORS) tra_->release();
+    if (tra_) fb::rollbackQuietly(tra_);
 }
 
 Firebird::ITransaction* Transaction::handle()

@@ -41,33 +41,6 @@ bool fileExistsIgnoringCase(const std::string& path)
 
 namespace {
 
-bool isValidUtf8(const std::string& s)
-{
-    size_t i = 0;
-    while (i < s.size()) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        size_t extra;
-        char32_t cp;
-        if (c < 0x80) { ++i; continue; }
-        if (c >= 0xC2 && c <= 0xDF) { extra = 1; cp = c & 0x1F; }
-        else if (c >= 0xE0 && c <= 0xEF) { extra = 2; cp = c & 0x0F; }
-        else if (c >= 0xF0 && c <= 0xF4) { extra = 3; cp = c & 0x07; }
-        else return false;
-        if (i + extra >= s.size()) return false;
-        for (size_t k = 1; k <= extra; ++k) {
-            unsigned char d = static_cast<unsigned char>(s[i + k]);
-            if ((d & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (d & 0x3F);
-        }
-        // Overlong forms, surrogates and code points beyond Unicode.
-        if ((extra == 2 && cp < 0x800) || (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-            (cp >= 0xD800 && cp <= 0xDFFF))
-            return false;
-        i += extra + 1;
-    }
-    return true;
-}
-
 struct Lines {
     std::vector<std::string> raw;      // bytes of each line, without its line end
     std::vector<std::string> decoded;  // the same line in UTF-8
@@ -86,7 +59,7 @@ Lines readLines(const std::string& path)
     std::string line;
     while (std::getline(stream, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.decoded.push_back(isValidUtf8(line) ? line : win1252::toUtf8(line));
+        lines.decoded.push_back(text::validUtf8(line) ? line : win1252::toUtf8(line));
         lines.raw.push_back(std::move(line));
     }
     return lines;

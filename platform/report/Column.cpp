@@ -83,20 +83,24 @@ void Column::placeOne(const Waiting& w)
         if (g.id == w.groupId) g.placed = true;
 }
 
+// A new page when `height` does not fit here but fits a fresh page.
+void Column::breakForRoom(double height)
+{
+    if (height > remaining() + Slack && !atTop_ && height <= freshCapacity() + Slack) newPage();
+}
+
 void Column::placeChain(const std::vector<Waiting>& chain)
 {
     double total = 0;
     for (const Waiting& w : chain) total += w.band.height();
-    if (total > remaining() + Slack && !atTop_ && total <= freshCapacity() + Slack) newPage();
+    breakForRoom(total);
     for (const Waiting& w : chain) placeOne(w);
 }
 
 void Column::add(const Band& band)
 {
-    std::vector<Waiting> chain = std::move(waiting_);
-    waiting_.clear();
-    chain.push_back(Waiting{band, -1});
-    placeChain(chain);
+    waiting_.push_back(Waiting{band, -1});
+    flush();
 }
 
 void Column::openGroup(const Band* header, bool repeatOnNewPage)
@@ -115,8 +119,7 @@ void Column::keepTogether(double height)
 {
     double waiting = 0;
     for (const Waiting& w : waiting_) waiting += w.band.height();
-    double need = waiting + height;
-    if (need > remaining() + Slack && !atTop_ && need <= freshCapacity() + Slack) newPage();
+    breakForRoom(waiting + height);
 }
 
 void Column::flush()

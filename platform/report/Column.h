@@ -80,6 +80,7 @@ private:
         int groupId;  // -1: not a header
     };
 
+    void breakForRoom(double height);
     void placeChain(const std::vector<Waiting>& chain);
     void placeOne(const Waiting& w);
     void put(const Band& band);

@@ -6,6 +6,8 @@
 #include <optional>
 #include <vector>
 
+#include "platform/core/Text.h"
+
 namespace report {
 
 namespace {
@@ -110,19 +112,6 @@ Section parseSection(const std::string& s)
     return sec;
 }
 
-std::vector<std::string> splitSections(const std::string& mask)
-{
-    std::vector<std::string> out(1);
-    for (char c : mask) {
-        if (c == ';') {
-            out.emplace_back();
-        } else {
-            out.back() += c;
-        }
-    }
-    return out;
-}
-
 std::string apply(const Section& sec, Digits d, const NumberSettings& ns)
 {
     while (static_cast<int>(d.fraction.size()) > sec.minDecimals && !d.fraction.empty() && d.fraction.back() == '0')
@@ -143,7 +132,7 @@ std::string apply(const Section& sec, Digits d, const NumberSettings& ns)
 
 std::string format(const std::string& plain, bool negative, const std::string& mask, const NumberSettings& ns)
 {
-    std::vector<std::string> parts = splitSections(mask);
+    std::vector<std::string> parts = text::split(mask, ';');
     Section positive = parseSection(parts[0]);
     Digits d = roundDecimal(plain, positive.maxDecimals);
     if (d.isZero()) {

@@ -65,6 +65,20 @@ private:
 };
 
 Application& application();
+
+// A handler wired to a control: what it raises goes to the application's handler.
+template <class F>
+auto guarded(F f)
+{
+    return [f] {
+        try {
+            f();
+        } catch (...) {
+            application().HandleCurrentException();
+        }
+    };
+}
+
 // Replaces the application object with a fresh one (new start of the program).
 void resetApplication();
 

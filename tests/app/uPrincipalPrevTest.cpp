@@ -12,12 +12,14 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <algorithm>
 #include <fstream>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "ProgramRun.h"
+#include "app/UAguardeVista.h"
 #include "app/udmPrev.h"
 #include "app/uPrincipalPrev.h"
 #include "platform/db/Connection.h"
@@ -355,6 +357,30 @@ TEST_F(PrincipalPrevTest, LancaPlanoCreatesTheModulesPlanOnceWithCascadingLinks)
     c.params = testdb::ownerParams(inst.yearDatabase());
     c.connect();
     EXPECT_TRUE(c.select("SELECT * FROM CONPLA_PR_VINCODIGO").rows.empty());
+}
+
+TEST_F(PrincipalPrevTest, LancaPlanoFailureRollsBackReportsAndFreesTheWaitForm)
+{
+    inst.exec("DROP TABLE CONPLA_PR");
+    inst.exec("CREATE TABLE CONPLA_PR_RECDIS (BALCO VARCHAR(15))");
+    dialogs.answer(ui::Button::Ok);
+    bool raised = false;
+    whileShown([&](TPrincipalPrev& w) {
+        try {
+            w.LANCA_PLANO();
+        } catch (const std::exception&) {
+            raised = true;
+        }
+        EXPECT_EQ(frmAguardeVista, nullptr);
+    });
+    EXPECT_TRUE(raised);
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].text.rfind("O seguinte erro ocorreu:", 0), 0u) << dialogs.shown()[0].text;
+    EXPECT_NE(std::find(dialogs.cursorHistory().begin(), dialogs.cursorHistory().end(), ui::Cursor::SqlWait),
+              dialogs.cursorHistory().end());
+    EXPECT_TRUE(dialogs.cursorStack().empty());
+    for (const char* t : {"CONPLA_PR", "CONPLA_PR_DESCON", "CONPLA_PR_DESDIS", "CONPLA_PR_VINCODIGO"})
+        EXPECT_FALSE(tableExists(t)) << t;
 }
 
 TEST_F(PrincipalPrevTest, ScreenshotOfTheMainWindow)

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/Text.h"
 #include "platform/db/Query.h"
 #include "support/TestDb.h"
 
@@ -189,6 +190,21 @@ TEST(DbParams, NamedParametersOutsideQuotes)
     EXPECT_EQ(db::translateParams("SELECT ':X', a FROM t WHERE BIM=:BIM and c=:bim -- :no\n", &names),
               "SELECT ':X', a FROM t WHERE BIM=? and c=? -- :no\n");
     EXPECT_EQ(names, (std::vector<std::string>{"BIM", "BIM"}));
+
+    names.clear();
+    EXPECT_EQ(db::translateParams("SELECT 'it'':s :X' /* :no */ FROM t WHERE a=:A", &names),
+              "SELECT 'it'':s :X' /* :no */ FROM t WHERE a=?");
+    EXPECT_EQ(names, (std::vector<std::string>{"A"}));
+}
+
+TEST(TextUtf8, OnlyWellFormedSequencesAreUtf8)
+{
+    const std::pair<std::string, bool> cases[] = {
+        {"Previdência – “ok”", true}, {"", true},        {"\xF0\x9F\x98\x80", true},
+        {"Previd\xEAncia", false},     {"\xC3", false},  {"\xC0\xAF", false},  // WIN1252 byte, cut, overlong
+        {"\xED\xA0\x80", false},     {"\xF4\x90\x80\x80", false},           // surrogate, beyond Unicode
+    };
+    for (const auto& [s, valid] : cases) EXPECT_EQ(text::validUtf8(s), valid) << s;
 }
 
 TEST(DbClientLibrary, WindowsNamesMapToTheInstalledLibrary)

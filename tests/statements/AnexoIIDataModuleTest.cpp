@@ -1,6 +1,8 @@
 // The Annex II lines of a bimester: initialisation, import from the ledger, saving and cancelling.
 #include "AnexoIIFixture.h"
 #include "platform/core/Text.h"
+#include "statements/udmPrevAnexoIII.h"
+#include "statements/udmPrevAnexoIV.h"
 #include "support/ReportFiles.h"
 
 namespace {
@@ -103,6 +105,30 @@ TEST_F(AnexoIITest, ImportSendsTheSumsAsWrittenWithTheCompanyFilter)
     EXPECT_EQ(TdmPrevAnexoII::SqlDespesa("(Y) ", 12, false, " AND (I.EMPRESA=7)"),
               "SELECT COALESCE(SUM(D.VADEM),0) AS VALOR  FROM DESPES D  INNER JOIN DESDIS I ON I.FICHA=D.FICHA WHERE "
               "(Y)   AND EXTRACT(MONTH FROM D.DATAE)=12  AND (I.EMPRESA=7)");
+}
+
+TEST(BimonthlySections, EachSectionSelectsOneGroupOfTheBimesterOfItsTable)
+{
+    db::Connection conexao;
+    TdmPrevAnexoII anexoII(conexao);
+    TdmPrevAnexoIII anexoIII(conexao);
+    TdmPrevAnexoIV anexoIV(conexao);
+    const struct {
+        const db::ClientDataSet& secao;
+        const char* comando;
+    } casos[] = {
+        {anexoII.CDSGRUPO1, "SELECT * FROM PREV_ANEXO4 WHERE\nGRUPO=1 AND BIM=:BIM"},
+        {anexoII.CDSGRUPO6, "SELECT * FROM PREV_ANEXO4 WHERE\nGRUPO=6 AND BIM=:BIM"},
+        {anexoIII.CDSGRUPO1, "SELECT * FROM PREV_ANEXO5 WHERE\nGRUPO=1 AND BIM=:BIM"},
+        {anexoIII.CDSGRUPO2, "SELECT * FROM PREV_ANEXO5 WHERE\nGRUPO=2 AND BIM=:BIM"},
+        {anexoIV.CDSGRUPO3, "SELECT * FROM PREV_ANEXO2 WHERE\nGRUPO=4 AND BIM=:BIM"},
+        {anexoIV.CDSOBS1, "SELECT * FROM PREV_ANEXO2 WHERE\nGRUPO=3 AND BIM=:BIM"},
+        {anexoIV.CDSOBS2, "SELECT * FROM PREV_ANEXO2 WHERE\nGRUPO=5 AND BIM=:BIM"},
+    };
+    for (const auto& c : casos) {
+        EXPECT_EQ(c.secao.commandText, c.comando);
+        EXPECT_FALSE(c.secao.active()) << c.comando << ": creating the module opens nothing";
+    }
 }
 
 TEST_F(AnexoIITest, RevenueFiltersOfThe2018CodificationExcludeByPrefixWithinTwoHundredCharacters)

@@ -354,14 +354,24 @@ TEST(BalancoOrcamentarioSql, ExpenseAndRevenueTexts)
               "SELECT CONPLA_TCE.TITCO,CAST(SUM(CONDIA_TCE.CREDI)-SUM(CONDIA_TCE.DEBIT) AS NUMERIC(14,2)) SALDO FROM "
               "CONDIA_TCE  INNER JOIN CONPLA_TCE ON CONDIA_TCE.BALCO=CONPLA_TCE.BALCO WHERE IE<=33 AND "
               "CONDIA_TCE.DATAE<='29.02.2012' AND (CONPLA_TCE.BALCO LIKE '61217%' )  GROUP BY 1");
-    const std::string despesas = SqlDespesas("2012", "29.02.2012", "");
-    EXPECT_EQ(despesas.find(" (DESDIS.DOTAC> 0 OR ESPECIAL='N')  GROUP BY 1,2,3 UNION SELECT    A.CATEGORIA"),
-              despesas.find(" (DESDIS.DOTAC> 0"));
-    EXPECT_NE(despesas.find("FROM DESPESA_NIVEL('01.01.2012', '29.02.2012') A   INNER JOIN DESDIS ON "
-                            "A.FICHA=DESDIS.FICHA  WHERE   (DESDIS.DOTAC=0 AND (DESDIS.ESPECIAL<>'N' OR "
-                            "DESDIS.ESPECIAL IS NULL))  GROUP BY 1,2,3 "),
-              std::string::npos);
-    EXPECT_EQ(SqlNormalizaEspecial().size(), 4u);
+    // The company filter follows each kind's condition.
+    EXPECT_EQ(SqlDespesas("2012", "29.02.2012", " AND (DESDIS.EMPRESA=7)"),
+              "SELECT    A.CATEGORIA, A.GRUPO, A.MODALIDADE, SUM(A.DOTAC+A.ALTDO) PREVISAO, "
+              "SUM(EMPATUAL)EXECUCAO,   SUM(A.DOTAC+A.ALTDO) - SUM(EMPATUAL) DIFERENCA,  CAST('CRÉD. ORÇAM. "
+              "SUPLEMENTAR' AS VARCHAR(50)) TIPO, CAST(1 AS INTEGER) ORDEM FROM DESPESA_NIVEL('01.01.2012', "
+              "'29.02.2012') A INNER JOIN DESDIS ON A.FICHA=DESDIS.FICHA  WHERE  (DESDIS.DOTAC> 0 OR "
+              "ESPECIAL='N')  AND (DESDIS.EMPRESA=7) GROUP BY 1,2,3 UNION SELECT    A.CATEGORIA, A.GRUPO, "
+              "A.MODALIDADE, SUM(A.DOTAC+A.ALTDO), SUM(EMPATUAL),   SUM(A.DOTAC+A.ALTDO) - SUM(EMPATUAL),   "
+              "CAST('CRÉDITO ESPECIAL' AS  VARCHAR(50)) TIPO,CAST(2 AS INTEGER) FROM DESPESA_NIVEL('01.01.2012', "
+              "'29.02.2012') A   INNER JOIN DESDIS ON A.FICHA=DESDIS.FICHA  WHERE   (DESDIS.DOTAC=0 AND "
+              "(DESDIS.ESPECIAL<>'N' OR DESDIS.ESPECIAL IS NULL)) AND (DESDIS.EMPRESA=7)  GROUP BY 1,2,3 ");
+    EXPECT_EQ(SqlNormalizaEspecial(),
+              (std::vector<std::string>{
+                  "UPDATE DESDIS SET ESPECIAL=NULL WHERE ESPECIAL=''",
+                  "UPDATE DESDIS SET ESPECIAL='S' WHERE CREDITO='ES' and ESPECIAL<>'S' ",
+                  "UPDATE DESDIS SET ESPECIAL='N' WHERE CREDITO='OR' AND  ESPECIAL<>'N' ",
+                  "UPDATE DESDIS SET ESPECIAL=NULL WHERE CREDITO IS NULL AND  ESPECIAL IS NOT NULL ",
+              }));
 }
 
 TEST(BalancoOrcamentarioReconcileTest, RefusedRowIsReportedAndSkipped)
