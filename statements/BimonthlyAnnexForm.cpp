@@ -3,9 +3,14 @@
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableView>
+#include <algorithm>
+#include <string>
+#include <vector>
 
 #include "app/uPrincipalPrev.h"
 #include "platform/core/Exceptions.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Provider.h"
 #include "platform/ui/Application.h"
 
 namespace {
@@ -16,6 +21,18 @@ const char* const kMeses[6][2] = {
     {"JANEIRO", "FEVEREIRO"}, {"MARÇO", "ABRIL"},       {"MAIO", "JUNHO"},
     {"JULHO", "AGOSTO"},      {"SETEMBRO", "OUTUBRO"}, {"NOVEMBRO", "DEZEMBRO"},
 };
+
+// Firebird's status code of a statement refused for lack of rights.
+constexpr std::int64_t kSemPermissao = 335544352;
+
+// The database's reasons (the first three that differ) and how many lines stayed unsaved.
+std::string refusedLinesText(const std::vector<std::string>& Motivos, int Recusadas)
+{
+    std::string texto;
+    for (size_t i = 0; i < Motivos.size() && i < 3; ++i) texto += (i > 0 ? "\r\r" : "") + Motivos[i];
+    if (Motivos.size() > 3) texto += "\r\r(e outros motivos)";
+    return texto + "\r\r" + std::to_string(Recusadas) + " linha(s) não foram gravadas e continuam pendentes.";
+}
 
 }  // namespace
 
@@ -78,7 +95,7 @@ bool BimonthlyAnnexForm::editing(const db::ClientDataSet& Lines)
     return Lines.state() == db::DataSetState::Edit || Lines.state() == db::DataSetState::Insert;
 }
 
-bool BimonthlyAnnexForm::save(db::ClientDataSet& Lines, decltype(db::ClientDataSet::OnReconcileError) OnRefused)
+bool BimonthlyAnnexForm::save(db::ClientDataSet& Lines, const std::function<void(const db::EReconcileError&)>& Report)
 {
     if (editing(Lines)) {
         try {
@@ -87,12 +104,32 @@ bool BimonthlyAnnexForm::save(db::ClientDataSet& Lines, decltype(db::ClientDataS
             // A row without group was dropped by the posting guard; the rest is saved.
         }
     }
-    Lines.OnReconcileError = std::move(OnRefused);
+    // A database that refuses the save refuses every line alike: the reasons are gathered and told once.
+    std::vector<std::string> motivos;
+    std::vector<std::int64_t> codigos;
+    bool semPermissao = false;
+    Lines.OnReconcileError = [&](db::ClientDataSet&, const db::EReconcileError& E, db::UpdateKind,
+                                 db::ReconcileAction& Action) {
+        if (std::find(motivos.begin(), motivos.end(), E.what()) == motivos.end()) motivos.push_back(E.what());
+        if (codigos.empty()) codigos = E.statusCodes();
+        const auto& c = E.statusCodes();
+        semPermissao = semPermissao || std::find(c.begin(), c.end(), kSemPermissao) != c.end();
+        Action = db::ReconcileAction::Skip;
+    };
     struct Desliga {
         db::ClientDataSet& ds;
         ~Desliga() { ds.OnReconcileError = nullptr; }
     } desliga{Lines};
-    return Lines.ApplyUpdates(-1) == 0;
+    const int recusadas = Lines.ApplyUpdates(-1);
+    if (recusadas == 0) return true;
+    Report(db::EReconcileError(refusedLinesText(motivos, recusadas), std::move(codigos)));
+    // The server reads a user's rights once per attachment: a new one lets the next confirmation
+    // find a right granted meanwhile.
+    if (semPermissao && Lines.provider && Lines.provider->connection) {
+        Lines.provider->connection->close();
+        Lines.provider->connection->open();
+    }
+    return false;
 }
 
 bool BimonthlyAnnexForm::confirmCancel()

@@ -3,6 +3,7 @@
 // an import button, a confirm and a cancel button, and how the buttons close the form.
 #include <QDialog>
 #include <QString>
+#include <functional>
 #include <initializer_list>
 #include <utility>
 #include <vector>
@@ -65,8 +66,9 @@ protected:
     void showMonthsAndFilter(int Bimestre);
 
     // Posts a pending edit (a row without group is dropped by the posting guard) and applies every
-    // change with OnRefused as the reconcile handler; false when a row was refused (it stays pending).
-    static bool save(db::ClientDataSet& Lines, decltype(db::ClientDataSet::OnReconcileError) OnRefused);
+    // change. The rows the database refuses stay pending and are told once through Report, whose
+    // error holds the database's reasons and how many lines stayed unsaved; false when a row was refused.
+    static bool save(db::ClientDataSet& Lines, const std::function<void(const db::EReconcileError&)>& Report);
     // Asks whether the pending changes are to be cancelled; true on Yes.
     static bool confirmCancel();
     // Cancels a cell being edited; with changes pending, asks and on Yes cancels them. False when

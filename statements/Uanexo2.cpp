@@ -35,10 +35,11 @@ void Tfrmanexo2::BitBtn1Click()
 
 void Tfrmanexo2::btnOkClick()
 {
-    // A refused row is shown and stays pending: the form stays open to correct it or cancel.
-    const bool salvo = save(dmPrevAnexoIV->CDSMES, [](db::ClientDataSet& ds, const db::EReconcileError& E,
-                                                      db::UpdateKind kind, db::ReconcileAction& Action) {
-        dmPrevAnexoIV->CDSGERALReconcileError(ds, E, kind, Action);
+    // The refused lines are told once, by the reconcile handler, and stay pending: the form stays
+    // open to correct them or cancel.
+    const bool salvo = save(dmPrevAnexoIV->CDSMES, [](const db::EReconcileError& E) {
+        db::ReconcileAction acao = db::ReconcileAction::Skip;
+        dmPrevAnexoIV->CDSGERALReconcileError(dmPrevAnexoIV->CDSMES, E, db::UpdateKind::Modify, acao);
     });
     if (salvo) closeWith(ui::Button::Ok);
 }

@@ -36,12 +36,11 @@ void Tfrmanexo4::BitBtn1Click()
 
 void Tfrmanexo4::btnOkClick()
 {
-    // A refused row is shown and stays pending: the form stays open to correct it or cancel.
-    const bool salvo = save(dmPrevAnexoII->CDSMES, [](db::ClientDataSet&, const db::EReconcileError& E, db::UpdateKind,
-                                                      db::ReconcileAction& Action) {
+    // The refused lines are told once, by the reconcile handler, and stay pending: the form stays
+    // open to correct them or cancel.
+    const bool salvo = save(dmPrevAnexoII->CDSMES, [](const db::EReconcileError& E) {
         TdmPrev::TReconcileAction acao = TdmPrev::TReconcileAction::raSkip;
         dmPrev->CDSGERALReconcileError(E, acao);
-        Action = acao == TdmPrev::TReconcileAction::raSkip ? db::ReconcileAction::Skip : db::ReconcileAction::Abort;
     });
     if (salvo) closeWith(ui::Button::Ok);
 }

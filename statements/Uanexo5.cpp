@@ -38,11 +38,11 @@ void Tfrmanexo5::BitBtn1Click()
 
 void Tfrmanexo5::btnOkClick()
 {
-    // A refused row is shown by the module's reconcile handler and stays pending: the form stays
-    // open to correct it or cancel.
-    const bool salvo = save(dmPrevAnexoIII->CDSMES, [](db::ClientDataSet& ds, const db::EReconcileError& E,
-                                                       db::UpdateKind kind, db::ReconcileAction& Action) {
-        dmPrevAnexoIII->CDSGERALReconcileError(ds, E, kind, Action);
+    // The refused lines are told once, by the reconcile handler, and stay pending: the form stays
+    // open to correct them or cancel.
+    const bool salvo = save(dmPrevAnexoIII->CDSMES, [](const db::EReconcileError& E) {
+        db::ReconcileAction acao = db::ReconcileAction::Skip;
+        dmPrevAnexoIII->CDSGERALReconcileError(dmPrevAnexoIII->CDSMES, E, db::UpdateKind::Modify, acao);
     });
     if (salvo) closeWith(ui::Button::Ok);
 }
