@@ -157,6 +157,151 @@ TEST(AppExceptionStatusCode, TableOfCodes)
     }
 }
 
+// ---- both tables in full: every status code and every data-set rule, in the order they are tested ----
+
+struct TableCase {
+    std::function<void()> raise;
+    Expected want;
+};
+
+TEST(AppExceptionTables, AllStatusCodesAndAllDataSetRules)
+{
+    auto code = [](std::int64_t c, const char* message) {
+        return [=] { throw EIBInterBaseError(c, message); };
+    };
+    auto dataSet = [](std::string message) {
+        return [=] { throw EDatabaseError(message); };
+    };
+    const std::string structure = "ERRO DE ESTRUTURA";
+    const std::vector<TableCase> cases = {
+        // The 25 status codes; "[msg]" stands for the error's own text where the table appends it.
+        {code(335544321, "[msg]"), {"Expressão numérica inválida ou string truncada. Contate Suporte"}},
+        {code(335544324, "[msg]"), {"Endereço inválido para o Banco de dados. Conexão não está Ativa[msg]"}},
+        {code(335544346, "[msg]"), {"Tabelas de Sistema Corrompidas"}},
+        {code(335544363, "[msg]"), {"Operação inválida. Transação inválida ou Nula. Reinicie o Computador "}},
+        {code(335544375, "[msg]"),
+         {"O Serviço do Interbase está desligado.\rCausas prováveis:\r(*) O Interbase Server não foi instalado\r(*) O "
+          "Interbase Server foi desinstalado do Servidor\r(*) O Serviço do Interbase Server não está sendo ativado na "
+          "inicalização do Windows\rdigite CTRL+ALT+DEL Verifique se o serviço INTERBASE SERVER está ativo"}},
+        {code(335544402, "[msg]"), {"Internal ERROR. [msg]"}},
+        {code(335544415, "[msg]"), {"Internal ERROR. [msg]"}},
+        {code(335544404, "[msg]"),
+         {"Foi detecado corrupção no Banco de Dados.\r Anote o módulo que está operando e contate Quindor\rou email "
+          "ajuda@exemplo.com.br"}},
+        {code(335544451, "[msg]"),
+         {"A atualização atual conflita com outro processo na rede\rO Registro pode estar sendo atualizado por outro "
+          "Usuário"}},
+        {code(335544466, "[msg]"),
+         {"Este registro não pode ser excluído porque\rExistem outros que dependem dele e que não foram excluídos"}},
+        {code(335544472, "[msg]"),
+         {"Você não tem Acesso ao Banco de Dados. Erro de Acesso, contate o Administrador[msg]"}},
+        {code(335544517, "[msg]"), {"Exceção encontrata no banco de dados. [msg]"}},
+        {code(335544531, "[msg]"), {"Voce não pode entrar com um Registro NULO."}},
+        {code(335544665, "[msg]"), {"Chave Primária já existente. Regitro não pode ser duplicado"}},
+        {code(335544676, "[msg]"), {"Falta de Memória no Servidor Interbase"}},
+        {code(335544706, "[msg]"), {"O Nome do Servidor não foi Encontrado [msg]"}},
+        {code(335544721, "[msg]"), {"O servidor de rede selecionado no Belvacor não foi encontrado [msg]"}},
+        {code(335544722, "[msg]"), {"Erro na Conexão de Rede Local [msg]"}},
+        {code(335544726, "[msg]"), {"Erro Lendo dados da Conexão. Contate o Adminstrador da Rede"}},
+        {code(335544741, "[msg]"),
+         {"Base de Dados está fora do ar. Favor entrar\rem contato com o responsável pela rede na \rlocalidade "
+          "selecionada ou tente mais tarde."}},
+        {code(335544751, "[msg]"),
+         {"O Protocolo de Rede informado na Conexão com o servidor Interbase é Inválido"}},
+        {code(335544753, "[msg]"), {"Usuário Já Existente no Interbase"}},
+        {code(335544754, "[msg]"), {"Erro Adicionando Usuário"}},
+        {code(335544755, "[msg]"), {"Erro Modificando dados do Usuário"}},
+        {code(335544756, "[msg]"), {"Erro deletando Usuário do Servidor Interbase"}},
+        // Every other code shows nothing.
+        {code(335544752, "[msg]"), {std::nullopt}},
+
+        // The 22 data-set rules.
+        // 1
+        {dataSet("CDSGERAL: Field 'ENTE_NOME' not found"),
+         {"O Campo \"ENTE_NOME\" não foi encontrado na tabela CDSGERAL!! \rAtualize a estrutura dos arquivos!!!\rComo: "
+          "\"Módulo Principal\"- Menu \"Utilitarios\"-\"Atualização da Base de Dados\" !!!\r\rCaso a atualização não "
+          "resolver o problema, atualize a \"Definição das tabelas\"-\"TABDEF\" pelo \"ATUALIZADOR AUTOMÁTICO\" ou "
+          "pela internet no site.",
+          structure}},
+        // 2
+        {dataSet("CDSMES: Field 'VALOR1' is not of the expected type"),
+         {"O Tipo do Campo \"VALOR1\" foi modificado !!  \rAtualize a estrutura dos arquivos!!!\rEntre no \"Módulo "
+          "Principal\"- Menu \"Utilitarios\"-\"Correção da Base de Dados\" - \"Correção da Estrutura\"!!!\r\rCaso a "
+          "atualização não resolver o problema, atualize a \"Definição das tabelas\" pela internet no site.",
+          structure}},
+        // 3
+        {dataSet("Key violation"),
+         {"Não foi possível inserir este Registro. Violação de Chave!!", "Atenção", Icon::Warning}},
+        // 4
+        {dataSet("Master has detail records. Cannot delete or modify."),
+         {"Não é possivel deletar este registro.\rEstá sendo utilizado em outro(s) cadastro(s).\r\rVerifique e tente "
+          "novamente..."}},
+        // 5
+        {dataSet("'31/02/2019' is not a valid date"), {"Data inválida, favor redigitá-la."}},
+        // 6
+        {dataSet("Field 'ENTE_NOME' must have a value"), {"O Campo 'ENTE_NOME' deve ser preenchido!!"}},
+        // 7
+        {dataSet("Record locked by another user. Table: PREV_ANEXO4"),
+         {"Acesso ao registro foi negado.\r\rO mesmo esta em uso por outro usuário.\r\rVerifique, ou tente mais "
+          "tarde."}},
+        // 8
+        {dataSet("Record/Key deleted"), {"Este registro foi excluído por outro usuário!!"}},
+        // 9: "Field:" at 23, so the name is taken from 30, 50 characters long: the rest of this message.
+        {dataSet("Field value required. Field: ENTE_NOME"), {"O Campo ENTE_NOME deve ser preenchido!!"}},
+        // 9: "Field:" at 33, so from 40, 60 characters: the count cuts the message.
+        {dataSet("CDSGERAL: Field value required. Field: UNIDADE_NOME; the value of this field must be informed "
+                 "before the row is saved"),
+         {"O Campo UNIDADE_NOME; the value of this field must be informed befor deve ser preenchido!!"}},
+        // 10: the whole text only.
+        {dataSet("Cannot perform this operation on a closed dataset"),
+         {"Um Arquivo utilizado por esta janela não está Aberto!!"}},
+        // 11
+        {dataSet("There is no default printer currently selected"),
+         {"ATENÇÃO! Não existe impressora instala ou definida como padrão."}},
+        // 12
+        {dataSet("Cannot open. Table does not exist. File: PREV_ANEXO2.DB"), {"O Arquivo não existe. -> PREV_ANEXO2.DB"}},
+        // 13
+        {dataSet("CDSMES: Dataset not in edit or insert mode"), {"O Arquivo não está em modo edição ou inserção!!"}},
+        // 14
+        {dataSet("Cannot focus a disabled or invisible window"),
+         {"Não é possível focar uma janela invisível ou inexistente!!"}},
+        // 15
+        {dataSet("CDSATIVO: Cannot perform this operation on an empty dataset"),
+         {"Operação inválida em uma tabela vazia!!"}},
+        // 16
+        {dataSet("DataSource1: Circular datalinks are not allowed"), {"Ocorreu um Circular Datalink!!"}},
+        // 17
+        {dataSet("'1,2,3' is not a valid floating point value"), {"Número inválido favor redigitá-lo!"}},
+        // 18
+        {dataSet("Key violation."), {"Violação de chave primária! Código já existe! Verifique! \rKey violation."}},
+        // 19
+        {dataSet("Invalid input value.  Use escape key to abandon changes"),
+         {"Conteúdo do campo informado Inválido!! Após [Ok], Pressione [Esc] para retornar o conteúdo anterior"}},
+        // 20
+        {dataSet("15 is not a valid value for field 'PercPerda'. The allowed range is 0 to 10"),
+         {"O Valor Informado de: <15%> é Inválido!!  O Valor do Campo  <Percentual da Perda>  deve estar entre  <0>  "
+          "e  <10%>"}},
+        // 21
+        {dataSet("Unable to complete network request to host \"srv\"."),
+         {"FALHA DE CONEXÃO. TENTE NOVAMENTE!!Unable to complete network request to host \"srv\".", "Atenção",
+          Icon::Information, Reconnect::Tag1}},
+        // 22: unchanged, among them a closed data set's error with its name in front; nothing when empty.
+        {dataSet("CDSMES: Cannot perform this operation on a closed dataset"),
+         {"CDSMES: Cannot perform this operation on a closed dataset"}},
+        {dataSet(""), {std::nullopt}},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(++n);
+        try {
+            c.raise();
+        } catch (const std::exception& e) {
+            expectBox(e, c.want);
+        }
+    }
+    EXPECT_EQ(n, 26 + 24);
+}
+
 // ---- conversion errors and access violations ----
 
 TEST(AppExceptionGroups, ConversionAndAccessViolation)
