@@ -1,15 +1,16 @@
 // A save that the database refuses as a whole (a read-only database, a missing right): each
 // confirmation shows one message with the database's reason and how many lines stayed unsaved;
-// the lines stay pending and the form open, and once the cause is gone the confirmation saves them all.
+// the lines stay pending and the form open, and once the cause is gone the same confirmation saves them all.
 #include <QProcess>
 #include <QTest>
 
 #include "AnexoIIFixture.h"
+#include "AnexoIIIFixture.h"
+#include "AnexoIVFixture.h"
 #include "app/BaseDados.h"
 
 namespace {
 
-using anexo2::AnexoIITest;
 using ui::Button;
 
 // Sets the access mode of a database file with gfix; nothing may be attached to it.
@@ -22,75 +23,122 @@ void setMode(const std::string& path, const char* mode)
     ASSERT_EQ(gfix.exitCode(), 0) << gfix.readAllStandardError().toStdString();
 }
 
+// What makes the database refuse the save, and how it goes away.
 struct Causa {
     const char* nome;
     const char* motivo;  // the database's reason, as the message shows it
     // Puts the cause in place before the program starts; the program's own tables already exist.
-    void (*impoe)(testdb::Installation&);
+    void (*impoe)(testdb::Installation&, const std::string& tabela);
     // Takes the cause away while the entry form is open.
-    void (*remove)(testdb::Installation&);
+    void (*remove)(testdb::Installation&, const std::string& tabela);
 };
 
-const Causa kCausas[] = {
-    {"ReadOnlyDatabase", "attempted update on read-only database",
-     [](testdb::Installation& inst) { setMode(inst.yearDatabase(), "read_only"); },
-     [](testdb::Installation& inst) {
-         // The mode changes only with nothing attached: the program's connection waits meanwhile.
-         DM->Conexao.close();
-         setMode(inst.yearDatabase(), "read_write");
-         DM->Conexao.open();
-     }},
-    {"MissingGrant", "no permission for INSERT access to TABLE PREV_ANEXO4",
-     [](testdb::Installation& inst) { inst.exec("REVOKE INSERT, UPDATE, DELETE ON PREV_ANEXO4 FROM QRMQORV8"); },
-     [](testdb::Installation& inst) { inst.exec("GRANT INSERT, UPDATE, DELETE ON PREV_ANEXO4 TO QRMQORV8"); }},
-};
+const Causa kSomenteLeitura = {
+    "ReadOnlyDatabase", "attempted update on read-only database",
+    [](testdb::Installation& inst, const std::string&) { setMode(inst.yearDatabase(), "read_only"); },
+    [](testdb::Installation& inst, const std::string&) {
+        // The mode changes only with nothing attached: the program's connection waits meanwhile.
+        DM->Conexao.close();
+        setMode(inst.yearDatabase(), "read_write");
+        DM->Conexao.open();
+    }};
 
-class RefusedSaveTest : public AnexoIITest, public ::testing::WithParamInterface<Causa> {};
+const Causa kSemPermissao = {
+    "MissingGrant", "no permission for INSERT access to TABLE PREV_ANEXO4",
+    [](testdb::Installation& inst, const std::string& tabela) {
+        inst.exec("REVOKE INSERT, UPDATE, DELETE ON " + tabela + " FROM QRMQORV8");
+    },
+    [](testdb::Installation& inst, const std::string& tabela) {
+        inst.exec("GRANT INSERT, UPDATE, DELETE ON " + tabela + " TO QRMQORV8");
+    }};
 
-TEST_P(RefusedSaveTest, EachOkShowsOneMessageWithTheReasonAndTheUnsavedCountUntilTheCauseIsGone)
-{
-    const Causa& c = GetParam();
-    install("2018");
-    // The program's tables made ahead, with the rights a site gives the program's user.
-    for (const auto& t : TdmPrev::PrevTables()) {
-        inst->exec(t.createStatement);
-        inst->exec(std::string("GRANT ALL ON ") + t.name + " TO QRMQORV8");
+// An annex fixture with the program's tables made ahead and a cause of refusal in place.
+template <class Annex>
+class RefusedSave : public Annex {
+protected:
+    // The program's tables made ahead, with the rights a site gives the program's user, then the cause.
+    void prepare(const Causa& causa, const std::string& tabela)
+    {
+        for (const auto& t : TdmPrev::PrevTables()) {
+            this->inst->exec(t.createStatement);
+            this->inst->exec(std::string("GRANT ALL ON ") + t.name + " TO QRMQORV8");
+        }
+        this->inst->exec("INSERT INTO PREV_RESPONSAVEL (ENTE_NOME) VALUES ('Município de Exemplo')");
+        causa.impoe(*this->inst, tabela);
     }
-    inst->exec("INSERT INTO PREV_RESPONSAVEL (ENTE_NOME) VALUES ('Município de Exemplo')");
-    c.impoe(*inst);
 
-    const std::string aviso = std::string("Atenção: O seguinte erro ocorreu: \r\r") + c.motivo +
-                              "\r\r37 linha(s) não foram gravadas e continuam pendentes.\r\rOperação Cancelada !!!";
-    withForm([&](Tfrmanexo4& form) {
+    // Clicks "&Ok" twice under the cause: one message each, every line pending, the form open. Then,
+    // with the cause gone, "&Ok" saves and closes.
+    template <class Form>
+    void confirmUntilSaved(Form& form, const Causa& causa, const std::string& tabela, int linhas,
+                           const std::string& caption, ui::Icon icon)
+    {
+        const std::string aviso = std::string("Atenção: O seguinte erro ocorreu: \r\r") + causa.motivo + "\r\r" +
+                                  std::to_string(linhas) +
+                                  " linha(s) não foram gravadas e continuam pendentes.\r\rOperação Cancelada !!!";
         form.show();
-        ASSERT_EQ(mes().ChangeCount(), 37) << "the fixed lines of a new bimester wait to be saved";
-        for (int vez = 1; vez <= 2; ++vez) {
-            dialogs.answer(Button::Ok);
+        ASSERT_EQ(this->mes().ChangeCount(), linhas) << "the fixed lines of a new bimester wait to be saved";
+        const size_t antes = this->dialogs.shown().size();
+        for (size_t vez = 1; vez <= 2; ++vez) {
+            this->dialogs.answer(Button::Ok);
             QTest::mouseClick(form.btnOk, Qt::LeftButton);
-            ASSERT_EQ(dialogs.shown().size(), static_cast<size_t>(vez)) << "one message per confirmation";
-            const ui::RecordedDialog& d = dialogs.shown().back();
+            ASSERT_EQ(this->dialogs.shown().size(), antes + vez) << "one message per confirmation";
+            const ui::RecordedDialog& d = this->dialogs.shown().back();
             EXPECT_EQ(d.text, aviso);
-            EXPECT_EQ(d.caption, "");
-            EXPECT_EQ(d.icon, ui::Icon::None);
+            EXPECT_EQ(d.caption, caption);
+            EXPECT_EQ(d.icon, icon);
             EXPECT_EQ(d.buttons, std::vector<Button>{Button::Ok});
             EXPECT_EQ(form.ModalResult, Button::None) << "the form stays open";
             EXPECT_TRUE(form.isVisible());
-            EXPECT_EQ(mes().ChangeCount(), 37) << "every refused line stays pending";
+            EXPECT_EQ(this->mes().ChangeCount(), linhas) << "every refused line stays pending";
         }
 
-        c.remove(*inst);
+        causa.remove(*this->inst, tabela);
         QTest::mouseClick(form.btnOk, Qt::LeftButton);
         EXPECT_EQ(form.ModalResult, Button::Ok);
         EXPECT_FALSE(form.isVisible());
-        EXPECT_EQ(mes().ChangeCount(), 0);
-    });
-    EXPECT_EQ(dialogs.shown().size(), 2u);
-    const DataPacket gravadas = stored("WHERE BIM = 3");
-    EXPECT_EQ(gravadas.rows.size(), 37u);
+        EXPECT_EQ(this->mes().ChangeCount(), 0);
+        EXPECT_EQ(this->dialogs.shown().size(), antes + 2);
+    }
+};
+
+// Annex II, 37 lines, under both causes.
+class AnexoIIRefusedSaveTest : public RefusedSave<anexo2::AnexoIITest>, public ::testing::WithParamInterface<Causa> {};
+
+TEST_P(AnexoIIRefusedSaveTest, EachOkShowsOneMessageWithTheReasonAndTheUnsavedCountUntilTheCauseIsGone)
+{
+    install("2018");
+    prepare(GetParam(), "PREV_ANEXO4");
+    withForm([&](Tfrmanexo4& form) { confirmUntilSaved(form, GetParam(), "PREV_ANEXO4", 37, "", ui::Icon::None); });
+    EXPECT_EQ(stored("WHERE BIM = 3").rows.size(), 37u);
     EXPECT_EQ(stored().rows.size(), 37u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Causes, RefusedSaveTest, ::testing::ValuesIn(kCausas),
+INSTANTIATE_TEST_SUITE_P(Causes, AnexoIIRefusedSaveTest, ::testing::Values(kSomenteLeitura, kSemPermissao),
                          [](const auto& info) { return std::string(info.param.nome); });
+
+// Annexes IV and III share the saving: a read-only database, each with its own message box.
+using AnexoIVRefusedSaveTest = RefusedSave<anexo4::AnexoIVTest>;
+
+TEST_F(AnexoIVRefusedSaveTest, ReadOnlyDatabaseShowsOneMessagePerOkUntilWritable)
+{
+    install("2018");
+    prepare(kSomenteLeitura, "PREV_ANEXO2");
+    withForm([&](Tfrmanexo2& form) {
+        confirmUntilSaved(form, kSomenteLeitura, "PREV_ANEXO2", 11, "", ui::Icon::None);
+    });
+    EXPECT_EQ(stored("WHERE BIM = 3").rows.size(), 11u);
+}
+
+using AnexoIIIRefusedSaveTest = RefusedSave<anexo3::AnexoIIITest>;
+
+TEST_F(AnexoIIIRefusedSaveTest, ReadOnlyDatabaseShowsOneMessagePerOkUntilWritable)
+{
+    prepare(kSomenteLeitura, "PREV_ANEXO5");
+    withForm([&](Tfrmanexo5& form) {
+        confirmUntilSaved(form, kSomenteLeitura, "PREV_ANEXO5", 15, "Aviso", ui::Icon::Warning);
+    });
+    EXPECT_EQ(stored("WHERE BIM = 3").rows.size(), 15u);
+}
 
 }  // namespace
