@@ -11,6 +11,7 @@
 
 namespace {
 
+using anexo2::AnexoIITest;
 using ui::Button;
 
 // Sets the access mode of a database file with gfix; nothing may be attached to it.
@@ -139,6 +140,43 @@ TEST_F(AnexoIIIRefusedSaveTest, ReadOnlyDatabaseShowsOneMessagePerOkUntilWritabl
         confirmUntilSaved(form, kSomenteLeitura, "PREV_ANEXO5", 15, "Aviso", ui::Icon::Warning);
     });
     EXPECT_EQ(stored("WHERE BIM = 3").rows.size(), 15u);
+}
+
+// Lines refused for different reasons: each reason once, in the order the lines were written, and
+// the count of every refused line; the accepted lines are saved.
+TEST_F(AnexoIITest, RefusedLinesNameEachReasonOnce)
+{
+    install("2018");
+    inst->exec("CREATE TABLE PREV_ANEXO4 (BIM INTEGER, GRUPO INTEGER, SEQ INTEGER, FILTRO VARCHAR(280), DESCR "
+               "VARCHAR(150), VALOR1 DOUBLE PRECISION, VALOR2 DOUBLE PRECISION, CONSTRAINT LIMITE_MES1 CHECK "
+               "(VALOR1 < 1000000), CONSTRAINT LIMITE_MES2 CHECK (VALOR2 < 1000000))");
+    inst->exec("GRANT ALL ON PREV_ANEXO4 TO PUBLIC");
+    withForm([&](Tfrmanexo4& form) {
+        form.show();
+        setValor(1, 10, "VALOR1", 5000000.0);
+        setValor(1, 20, "VALOR2", 5000000.0);
+        setValor(1, 30, "VALOR1", 7000000.0);
+        dialogs.answer(Button::Ok);
+        QTest::mouseClick(form.btnOk, Qt::LeftButton);
+        EXPECT_EQ(form.ModalResult, Button::None);
+        EXPECT_EQ(mes().ChangeCount(), 3);
+        EXPECT_EQ(stored().rows.size(), 34u);
+
+        // Corrected, they are saved.
+        setValor(1, 10, "VALOR1", 500.0);
+        setValor(1, 20, "VALOR2", 500.0);
+        setValor(1, 30, "VALOR1", 700.0);
+        QTest::mouseClick(form.btnOk, Qt::LeftButton);
+        EXPECT_EQ(form.ModalResult, Button::Ok);
+    });
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].text,
+              "Atenção: O seguinte erro ocorreu: \r\r"
+              "Operation violates CHECK constraint LIMITE_MES1 on view or table PREV_ANEXO4\nAt trigger 'CHECK_1'\r\r"
+              "Operation violates CHECK constraint LIMITE_MES2 on view or table PREV_ANEXO4\nAt trigger 'CHECK_3'\r\r"
+              "3 linha(s) não foram gravadas e continuam pendentes.\r\rOperação Cancelada !!!");
+    EXPECT_EQ(stored().rows.size(), 37u);
+    EXPECT_EQ(stored("WHERE GRUPO = 1 AND SEQ = 30").rows.at(0)[5].asDouble(), 700.0);
 }
 
 }  // namespace
