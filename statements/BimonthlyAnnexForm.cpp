@@ -104,7 +104,7 @@ bool BimonthlyAnnexForm::save(db::ClientDataSet& Lines, const std::function<void
             // A row without group was dropped by the posting guard; the rest is saved.
         }
     }
-    // A database that refuses the save refuses every line alike: the reasons are gathered and told once.
+    // A read-only database or a missing right refuses every line alike: the refusals are gathered and told once.
     std::vector<std::string> motivos;
     std::vector<std::int64_t> codigos;
     bool semPermissao = false;
