@@ -186,3 +186,50 @@ TEST_F(BalancoOrcamentarioReportTest, LongStatementPaginatesBothSidesAndEndsWith
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BalancoOrcamentarioReportTest, ExpenseGroupsAreKeptTogetherAcrossPageBreaks)
+{
+    // Categories 3 and 4, groups 5 to 9 in each, eight modalities per group: "Mod c.g.l".
+    inst.exec("EXECUTE BLOCK AS DECLARE C INTEGER = 3; DECLARE G INTEGER; DECLARE L INTEGER; "
+              "DECLARE M VARCHAR(2); DECLARE F INTEGER = 3000; BEGIN "
+              "G = 5; WHILE (G <= 9) DO BEGIN "
+              "INSERT INTO TABGRUPO (GRUPO, NOME) VALUES (:G, 'Grupo ' || :G); G = G + 1; END "
+              "WHILE (C <= 4) DO BEGIN G = 5; WHILE (G <= 9) DO BEGIN L = 0; WHILE (L < 8) DO BEGIN "
+              "M = (G * 10 + L - 20); "
+              "IF (C = 3) THEN INSERT INTO TABMODALIDADE (MODALIDADE, NOME) VALUES (:M, 'Mod ' || :G || '.' || :L); "
+              "INSERT INTO DESDIS (FICHA, EMPRESA, CATEGORIA, GRUPO, MODALIDADE, DOTAC, ALTDO, CREDITO, ESPECIAL) "
+              "VALUES (:F, 7, :C, :G, :M, 10, 0, 'OR', 'N'); "
+              "F = F + 1; L = L + 1; END G = G + 1; END C = C + 1; END END");
+    const Document doc = build();
+    report::writePdf(doc, testsupport::artifactPath("anexo12-groups.pdf"));
+    ASSERT_GE(doc.pages.size(), 2u);
+    // Each group of a category is the run of its lines between two headers on the expense half.
+    std::vector<std::vector<int>> paginasDoGrupo;  // per group met, the page of each of its eight lines
+    for (size_t p = 0; p < doc.pages.size(); ++p) {
+        const Texts despesas = half(doc.pages[p], true);
+        for (size_t i = 0; i < despesas.size(); ++i) {
+            const std::string& t = despesas[i];
+            if (t.rfind("Mod ", 0) != 0) continue;
+            if (t.size() > 2 && t.compare(t.size() - 2, 2, ".0") == 0) {
+                paginasDoGrupo.emplace_back();
+                // The group's header stands on the same page, right above its first line.
+                ASSERT_GE(i, 4u);
+                EXPECT_EQ(despesas[i - 4], "Grupo " + t.substr(4, 1)) << t << " on page " << p + 1;
+            }
+            ASSERT_FALSE(paginasDoGrupo.empty()) << t;
+            paginasDoGrupo.back().push_back(static_cast<int>(p));
+        }
+    }
+    ASSERT_EQ(paginasDoGrupo.size(), 10u);
+    bool quebra = false;
+    for (const auto& paginas : paginasDoGrupo) {
+        ASSERT_EQ(paginas.size(), 8u);
+        EXPECT_EQ(paginas.front(), paginas.back());
+        quebra = quebra || paginas.front() > 0;
+    }
+    EXPECT_TRUE(quebra);  // some group went to a later page
+}
+
+}  // namespace
