@@ -74,7 +74,8 @@ std::string SqlDespesas(const std::string& EXERCICIO, const std::string& DATA_FI
         "') A ",
         "  INNER JOIN DESDIS ON A.FICHA=DESDIS.FICHA ",
         " WHERE ",
-        "  (DESDIS.DOTAC=0 AND (DESDIS.ESPECIAL<>'N' OR DESDIS.ESPECIAL IS NULL))",
+        // Every item the first kind leaves out; a missing dotation reads as none.
+        "  (COALESCE(DESDIS.DOTAC,0)<=0 AND (DESDIS.ESPECIAL<>'N' OR DESDIS.ESPECIAL IS NULL))",
         Filtro,
         "  GROUP BY 1,2,3 ",
     };
@@ -246,9 +247,8 @@ void TFrmBalancoOrcamentario::FormCreate()
 
     VERIFICA_TITULOS_RECEITA();
 
-    db::Query& logo = dmPrev->SqlDtLogo;
-    if (!logo.active()) logo.open();
-    EXERCICIO = logo.fieldByName("mexer").asString();
+    // The year the header prints.
+    EXERCICIO = annual::YearFromClient(dmPrev->SQLqrcliente);
 
     if (!annual::ClosedPeriod(EXERCICIO, MES_FINAL, DATA_FINAL)) return;
 

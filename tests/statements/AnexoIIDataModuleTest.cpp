@@ -1,4 +1,6 @@
 // The Annex II lines of a bimester: initialisation, import from the ledger, saving and cancelling.
+#include <iterator>
+
 #include "AnexoIIFixture.h"
 #include "platform/core/Text.h"
 #include "statements/udmPrevAnexoIII.h"
@@ -175,6 +177,69 @@ TEST_F(AnexoIITest, FirstInitialisationAppendsThirtySevenLinesAndWritesNothing)
         EXPECT_EQ(mes().fieldByName("FILTRO").asString(), "");
     });
     EXPECT_TRUE(stored().rows.empty());
+}
+
+// Every line of a first initialisation, in the grid's order: group, sequence and caption, blanks included.
+struct LinhaAnexoII {
+    int GRUPO;
+    int SEQ;
+    const char* DESCR;
+};
+
+const LinhaAnexoII kLinhasAnexoII[] = {
+    {1, 10, "Contribuição do ente relativa à renumeração dos servidores civis"},
+    {1, 20, "Contribuição do ente relativa à renumeração dos militares"},
+    {1, 30, "Contribuição dos servidores civis ativos"},
+    {1, 40, "Contribuição dos servidores inativos e pensionistas civis"},
+    {1, 50, "Contribuição dos militares ativos"},
+    {1, 60, "Contribuição dos militares da reserva, reformados e seus pensionistas"},
+    {1, 70, "Receitas de aplicações de recursos"},
+    {1, 80, "Recebimentos oriundos da compensação financeira"},
+    {1, 90, "Outras"},
+    {2, 10, "Despesas com inativos e pensionistas civis"},
+    {2, 20, "Despesas com inativos e pensionistas militares"},
+    {2, 30, "Despesas administrativas"},
+    {2, 40, "Despesas com aplicações de recursos"},
+    {2, 50, "Pagamentos decorrentes da compensação financeira"},
+    {2, 60, "Outras"},
+    {3, 10, "IV.  Saldo financeiro do Regime Próprio de Previdência Social"},
+    {3, 20, "V.   Remuneração dos Servidores Ativos"},
+    {3, 30, "VI.  Remuneração dos Militares Ativos"},
+    {3, 40, "VII. Base de calculo da contribuição dos Servidores Ativos"},
+    {3, 50, "VIII.Base de calculo da contribuição dos Militares Ativos"},
+    {3, 60, "IX.  Base de calculo da contribuição dos Inativos Civis"},
+    {3, 70, "X.   Base de calculo da contribuição dos Inativos Militares"},
+    {3, 80, "XII. Base de calculo da contribuição dos Pensionistas Militares"},  // over XI, same SEQ
+    {4, 10, "Quantidade de Civis Ativos"},
+    {4, 20, "Quantidade de Civis Inativos"},
+    {4, 30, "Quantidade de Civis Pensionistas"},
+    {4, 40, "Quantidade de Militares Ativos"},
+    {4, 50, "Quantidade de Militares Inativos"},
+    {4, 60, "Quantidade de Militares Pensionistas"},
+    {5, 10, "Alíquotas de Civis Ativos"},
+    {5, 20, "Alíquotas de Civis Inativos"},
+    {5, 30, "Alíquotas de Civis Pensionistas"},
+    {5, 40, "Alíquotas de Militares Ativos"},
+    {5, 50, "Alíquotas de Militares Inativos"},
+    {5, 60, "Alíquotas de Militares Pensionistas"},
+    {5, 70, "Alíquotas do Ente Público"},
+    {6, 10, "Observações:"},
+};
+
+TEST_F(AnexoIITest, GridShowsTheCaptionsOfAllThirtySevenLines)
+{
+    install("2018");
+    withForm([&](Tfrmanexo4& form) {
+        const QAbstractItemModel* grade = form.DBGrid1->model();
+        ASSERT_EQ(grade->rowCount(), static_cast<int>(std::size(kLinhasAnexoII)));
+        for (int r = 0; r < grade->rowCount(); ++r) {
+            const LinhaAnexoII& l = kLinhasAnexoII[r];
+            SCOPED_TRACE(std::to_string(l.GRUPO) + "/" + std::to_string(l.SEQ));
+            EXPECT_EQ(mes().valueAt(r, "GRUPO").asInteger(), l.GRUPO);
+            EXPECT_EQ(mes().valueAt(r, "SEQ").asInteger(), l.SEQ);
+            EXPECT_EQ(grade->index(r, 0).data(Qt::DisplayRole).toString().toStdString(), l.DESCR);
+        }
+    });
 }
 
 TEST_F(AnexoIITest, ReinitialisationRewritesCaptionsAndFiltersKeepsAmountsAndTheTypedObservation)

@@ -19,7 +19,10 @@ using testsupport::documentTexts;
 using testsupport::expectInOrder;
 using testsupport::expectPdfInOrder;
 
-const std::string kDeclaracao = TdmPrevAnexoIII::kDeclaracao;
+// The declaration as the report must print it, written out here, not taken from the code.
+const std::string kDeclaracao =
+    "Declaro, sob as penas da lei, que o regime próprio de previdência não possui recursos aplicados nesse "
+    "bimestre.";
 
 class AnexoIIIReportTest : public AnexoIIITest {
 protected:

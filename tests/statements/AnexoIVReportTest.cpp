@@ -130,6 +130,42 @@ TEST_F(AnexoIVReportTest, PageModelHoldsHeaderEntitySectionsCertificatesRepresen
         EXPECT_NE(std::find(linhas.begin(), linhas.end(), esperada), linhas.end()) << esperada[0];
 }
 
+// The certificates as the report must print them, written out here, double blanks included.
+struct Certificado {
+    const char* titulo;
+    const char* texto;
+};
+
+const Certificado kCertificados[] = {
+    {"3. Certificado do Ente",
+     "Certifico para os devidos fins, que este ente federativo repassou à Unidade Gestora abaixo, os valores "
+     "relativos  às contribuições previdenciárias e que efetuou o pagamento direto dos benefícios de sua "
+     "responsabilidade em conformidade com o demonstrativo acima, cujos documentos probantes encontram-se "
+     "arquivados neste."},
+    {"2. Certificado da Unidade Gestora",
+     "Certifico para os devidos fins, que esta Unidade Gestora recebeu os repasses referentes às contribuições "
+     "Previdenciarias em conformidade com as informações do ente federativo acima, bem como efetuou as retenções "
+     "devidas pelos servidores e militares, inativos, e respectivos pensionistas, cujos documentos probantes "
+     "encontram-se arquivados nesta."},
+};
+
+TEST_F(AnexoIVReportTest, CertificatesPrintTheirTextsWordForWord)
+{
+    prepare();
+    const std::vector<std::string> all = documentTexts(document());
+    for (const Certificado& c : kCertificados) {
+        SCOPED_TRACE(c.titulo);
+        const std::string texto = c.texto;
+        // The paragraph's lines follow its heading; a line break takes the place of one blank.
+        auto it = std::find(all.begin(), all.end(), c.titulo);
+        ASSERT_NE(it, all.end());
+        std::string impresso;
+        for (++it; it != all.end() && impresso.size() < texto.size(); ++it)
+            impresso += (impresso.empty() ? "" : " ") + *it;
+        EXPECT_EQ(impresso, texto);
+    }
+}
+
 TEST_F(AnexoIVReportTest, PdfShowsTitlePeriodSectionsCertificatesAndObservations)
 {
     prepare();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -239,6 +240,69 @@ INSTANTIATE_TEST_SUITE_P(
                    "('10.02.2012', 20, 7, '211000000', 0, 12.34)"},
                   {{"2", "99", kExtraR, "", "", "12,34"}},
                   {{"2", kExtraD, "", "", "0,00"}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The revenue procedure of the fixture schema, but without the level-2 code and title of one item.
+std::string receitaNivelSemN2(int ficha)
+{
+    return "ALTER PROCEDURE RECEITA_NIVEL (DATA_INICIAL DATE, DATA_FINAL DATE) RETURNS (FICHA INTEGER, "
+           "N1 VARCHAR(13), NOME1 VARCHAR(60), N2 VARCHAR(13), NOME2 VARCHAR(60), N7 VARCHAR(30), NOME7 VARCHAR(60), "
+           "ORCADA_ATUAL NUMERIC(15,2), ATUAL NUMERIC(15,2)) AS BEGIN "
+           "FOR SELECT R.FICHA, R.CODRE, COALESCE(R.ORCADA, 0) FROM RECDIS R WHERE R.EXTRA = 'N' "
+           "ORDER BY R.CODRE, R.FICHA INTO :FICHA, :N7, :ORCADA_ATUAL DO BEGIN "
+           "N1 = SUBSTRING(N7 FROM 1 FOR 1) || '000.00.00.00'; N2 = SUBSTRING(N7 FROM 1 FOR 2) || '00.00.00.00'; "
+           "NOME1 = NULL; NOME2 = NULL; NOME7 = NULL; "
+           "SELECT SUBSTRING(NOMRE FROM 1 FOR 60) FROM RECTAB WHERE CODRE = :N1 INTO :NOME1; "
+           "SELECT SUBSTRING(NOMRE FROM 1 FOR 60) FROM RECTAB WHERE CODRE = :N2 INTO :NOME2; "
+           "IF (FICHA = " + std::to_string(ficha) + ") THEN BEGIN N2 = NULL; NOME2 = NULL; END "
+           "ATUAL = 0; SUSPEND; END END";
+}
+
+struct NivelCase {
+    const char* name;
+    int ficha;                     // the item the procedure returns without N2
+    std::vector<std::string> sql;  // on the fixture ledger
+    const char* N2;
+    Rows receipts;                 // the budget receipts of that N2, sorted
+};
+
+void PrintTo(const NivelCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class BalancoFinanceiroNivelTest : public BalancoFinanceiroTest, public ::testing::WithParamInterface<NivelCase> {};
+
+TEST_P(BalancoFinanceiroNivelTest, BudgetReceiptsByTheFirstTwoCharactersOfTheLevelTwoCode)
+{
+    inst.exec(receitaNivelSemN2(GetParam().ficha));
+    for (const auto& sql : GetParam().sql) inst.exec(sql);
+    compute([](TfrmbalancoFinanceiro& f) {
+        Rows linhas;
+        for (const auto& row : group(receipts(f.CDSATIVO), "1"))
+            if (row[3] == GetParam().N2) linhas.push_back(row);
+        std::sort(linhas.begin(), linhas.end());
+        EXPECT_EQ(linhas, GetParam().receipts);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Receitas, BalancoFinanceiroNivelTest,
+    ::testing::Values(
+        // Without N2 the item's own code gives the prefix; without a title the line has none.
+        NivelCase{"NoLevelTwoCodeTakesTheItemsPrefix",
+                  704,
+                  {"INSERT INTO CONDIA_TCE (DATAE, IE, UG, BALCO, DEBIT, CREDI, CODRE) VALUES ('15.02.2012', 10, 7, "
+                   "'191140101', 42.00, 0, '1990.99.00.00')"},
+                  "1900.00.00.00",
+                  {{"1", "1000.00.00.00", kCorrentes, "1900.00.00.00", "", "42,00"}}},
+        // Two lines share "12": each shows every movement of the prefix.
+        NivelCase{"TwoReceiptsSharingThePrefixShowTheSameAmount",
+                  702,
+                  {},
+                  "1200.00.00.00",
+                  {{"1", "1000.00.00.00", kCorrentes, "1200.00.00.00", "", "1.150,50"},
+                   {"1", "1000.00.00.00", kCorrentes, "1200.00.00.00", "RECEITA DE CONTRIBUIÇÕES", "1.150,50"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BalancoFinanceiroSql, TextsOfTheRevenueAndCashQueries)

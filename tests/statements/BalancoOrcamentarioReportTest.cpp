@@ -64,13 +64,13 @@ TEST_F(BalancoOrcamentarioReportTest, PageShowsBothSidesWithGroupSumsAndTheResul
     EXPECT_EQ(beside(page, "CRÉD. ORÇAM. SUPLEMENTAR", true), (Texts{"46.000,00", "20.800,40", "25.199,60"}));
     EXPECT_EQ(beside(page, "DESPESAS CORRENTES", true), (Texts{"44.000,00", "20.500,40", "23.499,60"}));
     EXPECT_EQ(beside(page, "PESSOAL E ENCARGOS SOCIAIS", true), (Texts{"40.000,00", "19.700,00", "20.300,00"}));
-    EXPECT_EQ(beside(page, "CRÉDITO ESPECIAL", true), (Texts{"6.100,00", "1.150,00", "4.950,00"}));
-    EXPECT_EQ(beside(page, "SOMA", true), (Texts{"52.100,00", "21.950,40", "30.149,60"}));
+    EXPECT_EQ(beside(page, "CRÉDITO ESPECIAL", true), (Texts{"6.400,00", "1.200,00", "5.200,00"}));
+    EXPECT_EQ(beside(page, "SOMA", true), (Texts{"52.400,00", "22.000,40", "30.399,60"}));
     // The result lines under both halves.
-    EXPECT_EQ(beside(page, "DEFICIT", false), (Texts{"12.100,00", "12.039,65", "60,35"}));
-    EXPECT_EQ(beside(page, "TOTAL", false), (Texts{"52.100,00", "21.950,40", "30.149,60"}));
+    EXPECT_EQ(beside(page, "DEFICIT", false), (Texts{"12.400,00", "12.089,65", "310,35"}));
+    EXPECT_EQ(beside(page, "TOTAL", false), (Texts{"52.400,00", "22.000,40", "30.399,60"}));
     EXPECT_EQ(beside(page, "SUPERAVIT", true), (Texts{"0,00", "0,00", "0,0"}));
-    EXPECT_EQ(beside(page, "TOTAL", true), (Texts{"52.100,00", "21.950,40", "30.149,60"}));
+    EXPECT_EQ(beside(page, "TOTAL", true), (Texts{"52.400,00", "22.000,40", "30.399,60"}));
 
     // Order: the supplementary credits before the special ones, "SOMA" after the rows, the results last.
     const Texts despesas = half(page, true);
@@ -95,8 +95,8 @@ TEST_F(BalancoOrcamentarioReportTest, NegativeSumTakesParenthesesAndLinesAMinusS
     const report::Page& page = doc.pages[0];
     EXPECT_EQ(beside(page, "Aporte para Cobertura de Déficit", false), (Texts{"0,00", "-19.750,00", "19.750,00"}));
     EXPECT_EQ(beside(page, "SOMA", false), (Texts{"40.000,00", "(10.089,25)", "50.089,25"}));
-    EXPECT_EQ(beside(page, "DEFICIT", false), (Texts{"12.100,00", "32.039,65", "0,0"}));
-    EXPECT_EQ(beside(page, "SUPERAVIT", true), (Texts{"0,00", "0,00", "19.939,65"}));
+    EXPECT_EQ(beside(page, "DEFICIT", false), (Texts{"12.400,00", "32.089,65", "0,0"}));
+    EXPECT_EQ(beside(page, "SUPERAVIT", true), (Texts{"0,00", "0,00", "19.689,65"}));
 }
 
 TEST_F(BalancoOrcamentarioReportTest, OpenDiaryPreviewsTheHeaderAndEmptyResultLines)
@@ -114,17 +114,25 @@ TEST_F(BalancoOrcamentarioReportTest, OpenDiaryPreviewsTheHeaderAndEmptyResultLi
     EXPECT_EQ(beside(doc.pages[0], "TOTAL", true), (Texts{"", "", ""}));
 }
 
-TEST_F(BalancoOrcamentarioReportTest, HeaderYearComesFromTheEntityAndFiguresFromTheLogoYear)
+class BalancoOrcamentarioLogoReportTest : public BalancoOrcamentarioReportTest,
+                                          public ::testing::WithParamInterface<const char*> {};
+
+// The header and the figures both take the entity's year, whatever the logo row says.
+TEST_P(BalancoOrcamentarioLogoReportTest, HeaderAndFiguresShareTheEntityYear)
 {
-    inst.exec("UPDATE LOGO SET MEXER = '2011'");
+    inst.exec(GetParam());
     const Document doc = build();
+    ASSERT_EQ(doc.pages.size(), 1u);
     const Texts all = doc.pages[0].texts();
     EXPECT_TRUE(has(all, "2012"));
     EXPECT_FALSE(has(all, "2011"));
-    // Nothing was collected or committed in 2011; the transfers of the diary have no lower date bound.
-    EXPECT_EQ(beside(doc.pages[0], "RECEITAS CORRENTES", false), (Texts{"20.000,00", "0,00", "20.000,00"}));
-    EXPECT_EQ(beside(doc.pages[0], "SOMA", true), (Texts{"52.100,00", "0,00", "52.100,00"}));
+    EXPECT_EQ(beside(doc.pages[0], "RECEITAS CORRENTES", false), (Texts{"20.000,00", "2.760,75", "17.239,25"}));
+    EXPECT_EQ(beside(doc.pages[0], "SOMA", true), (Texts{"52.400,00", "22.000,40", "30.399,60"}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Logo, BalancoOrcamentarioLogoReportTest,
+                         ::testing::Values("UPDATE LOGO SET MEXER = '2011'", "DELETE FROM LOGO"),
+                         [](const auto& info) { return info.index == 0 ? "AnotherYear" : "NoRow"; });
 
 TEST_F(BalancoOrcamentarioReportTest, PdfHoldsTheStatement)
 {
@@ -133,7 +141,7 @@ TEST_F(BalancoOrcamentarioReportTest, PdfHoldsTheStatement)
                           "RECEITAS CORRENTES", "RECEITA DE CONTRIBUIÇÕES", "MOV. FINANCEIRA",
                           "CRÉD. ORÇAM. SUPLEMENTAR", "CRÉDITO ESPECIAL", "PESSOAL E ENCARGOS SOCIAIS",
                           "APLICAÇÕES DIRETAS", "SOMA", "DEFICIT", "SUPERAVIT", "TOTAL", "40.000,00", "9.910,75",
-                          "52.100,00", "21.950,40", "12.039,65", "-3.400,00", "Pag. 01 de 01"})
+                          "52.400,00", "22.000,40", "12.089,65", "-3.400,00", "Pag. 01 de 01"})
         EXPECT_NE(text.find(t), std::string::npos) << t << " in:\n" << text;
     EXPECT_EQ(std::count(text.begin(), text.end(), '\f'), 1);
 }
@@ -173,8 +181,55 @@ TEST_F(BalancoOrcamentarioReportTest, LongStatementPaginatesBothSidesAndEndsWith
     EXPECT_TRUE(has(despesas1, "Modalidade 0"));
     EXPECT_TRUE(has(despesas2, "Modalidade 49"));
     EXPECT_TRUE(has(despesas2, "CRÉDITO ESPECIAL"));
-    EXPECT_EQ(beside(doc.pages[1], "SOMA", true), (Texts{"52.600,00", "21.950,40", "30.649,60"}));
-    EXPECT_EQ(beside(doc.pages[1], "DEFICIT", false), (Texts{"6.600,00", "12.039,65", "0,0"}));
+    EXPECT_EQ(beside(doc.pages[1], "SOMA", true), (Texts{"52.900,00", "22.000,40", "30.899,60"}));
+    EXPECT_EQ(beside(doc.pages[1], "DEFICIT", false), (Texts{"6.900,00", "12.089,65", "0,0"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BalancoOrcamentarioReportTest, ExpenseGroupsAreKeptTogetherAcrossPageBreaks)
+{
+    // Categories 3 and 4, groups 5 to 9 in each, eight modalities per group: "Mod c.g.l".
+    inst.exec("EXECUTE BLOCK AS DECLARE C INTEGER = 3; DECLARE G INTEGER; DECLARE L INTEGER; "
+              "DECLARE M VARCHAR(2); DECLARE F INTEGER = 3000; BEGIN "
+              "G = 5; WHILE (G <= 9) DO BEGIN "
+              "INSERT INTO TABGRUPO (GRUPO, NOME) VALUES (:G, 'Grupo ' || :G); G = G + 1; END "
+              "WHILE (C <= 4) DO BEGIN G = 5; WHILE (G <= 9) DO BEGIN L = 0; WHILE (L < 8) DO BEGIN "
+              "M = (G * 10 + L - 20); "
+              "IF (C = 3) THEN INSERT INTO TABMODALIDADE (MODALIDADE, NOME) VALUES (:M, 'Mod ' || :G || '.' || :L); "
+              "INSERT INTO DESDIS (FICHA, EMPRESA, CATEGORIA, GRUPO, MODALIDADE, DOTAC, ALTDO, CREDITO, ESPECIAL) "
+              "VALUES (:F, 7, :C, :G, :M, 10, 0, 'OR', 'N'); "
+              "F = F + 1; L = L + 1; END G = G + 1; END C = C + 1; END END");
+    const Document doc = build();
+    report::writePdf(doc, testsupport::artifactPath("anexo12-groups.pdf"));
+    ASSERT_GE(doc.pages.size(), 2u);
+    // Each group of a category is the run of its lines between two headers on the expense half.
+    std::vector<std::vector<int>> paginasDoGrupo;  // per group met, the page of each of its eight lines
+    for (size_t p = 0; p < doc.pages.size(); ++p) {
+        const Texts despesas = half(doc.pages[p], true);
+        for (size_t i = 0; i < despesas.size(); ++i) {
+            const std::string& t = despesas[i];
+            if (t.rfind("Mod ", 0) != 0) continue;
+            if (t.size() > 2 && t.compare(t.size() - 2, 2, ".0") == 0) {
+                paginasDoGrupo.emplace_back();
+                // The group's header stands on the same page, right above its first line.
+                ASSERT_GE(i, 4u);
+                EXPECT_EQ(despesas[i - 4], "Grupo " + t.substr(4, 1)) << t << " on page " << p + 1;
+            }
+            ASSERT_FALSE(paginasDoGrupo.empty()) << t;
+            paginasDoGrupo.back().push_back(static_cast<int>(p));
+        }
+    }
+    ASSERT_EQ(paginasDoGrupo.size(), 10u);
+    bool quebra = false;
+    for (const auto& paginas : paginasDoGrupo) {
+        ASSERT_EQ(paginas.size(), 8u);
+        EXPECT_EQ(paginas.front(), paginas.back());
+        quebra = quebra || paginas.front() > 0;
+    }
+    EXPECT_TRUE(quebra);  // some group went to a later page
 }
 
 }  // namespace

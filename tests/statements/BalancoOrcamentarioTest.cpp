@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -84,13 +85,14 @@ const Rows kDespesas = {
     {"1", kSuplementar, "4", "4", "90", "DESPESAS DE CAPITAL", "INVESTIMENTOS", kDiretas, "2.000,00", "300,00",
      "1.700,00"},
     {"2", kEspecial, "3", "3", "20", kDespCorrentes, "OUTRAS DESPESAS CORRENTES", "", "600,00", "150,00", "450,00"},
-    {"2", kEspecial, "3", "3", "90", kDespCorrentes, "OUTRAS DESPESAS CORRENTES", kDiretas, "5.500,00", "1.000,00",
-     "4.500,00"},
+    // 714 and 715, with 718 (negative dotation: 50,00 committed) and 719 (no dotation: 300,00 authorised).
+    {"2", kEspecial, "3", "3", "90", kDespCorrentes, "OUTRAS DESPESAS CORRENTES", kDiretas, "5.800,00", "1.050,00",
+     "4.750,00"},
 };
 
 const std::vector<std::string> kResultado = {
-    "12.100,00", "12.039,65", "60,35", "52.100,00", "21.950,40", "30.149,60",
-    "0,00",      "0,00",      "0,0",   "52.100,00", "21.950,40", "30.149,60",
+    "12.400,00", "12.089,65", "310,35", "52.400,00", "22.000,40", "30.399,60",
+    "0,00",      "0,00",      "0,0",    "52.400,00", "22.000,40", "30.399,60",
 };
 
 class BalancoOrcamentarioTest : public statementtest::StatementTest<TFrmBalancoOrcamentario> {
@@ -119,7 +121,7 @@ TEST_F(BalancoOrcamentarioTest, BothSidesAndResultsUpToTheClosingMonthForThePens
         EXPECT_EQ(receitas(f), kReceitas);
         EXPECT_EQ(despesas(f), kDespesas);
         EXPECT_EQ(sums(f.RECEITA), (std::vector<std::string>{"40.000,00", "9.910,75", "30.089,25"}));
-        EXPECT_EQ(sums(f.DESPESA), (std::vector<std::string>{"52.100,00", "21.950,40", "30.149,60"}));
+        EXPECT_EQ(sums(f.DESPESA), (std::vector<std::string>{"52.400,00", "22.000,40", "30.399,60"}));
         EXPECT_EQ(texts(f.RESULTADO), kResultado);
     });
     EXPECT_TRUE(dialogs.shown().empty());
@@ -133,6 +135,80 @@ TEST_F(BalancoOrcamentarioTest, SpecialCreditFlagsAreNormalisedForEveryCompanyAn
     compute([&](TFrmBalancoOrcamentario&) { EXPECT_EQ(flags(), expected); });
     // A later run finds them so.
     testprog::runProgram(testprog::kLauncher, [&] { EXPECT_EQ(flags(), expected); });
+}
+
+// One expense item of the pension fund: its dotation and flags, and the kind it must count under.
+struct ItemCase {
+    const char* DOTAC;     // SQL literal
+    const char* CREDITO;   // SQL literal
+    const char* ESPECIAL;  // SQL literal, as stored before the normalisation
+    const char* TIPO;      // the kind it is listed under
+};
+
+// Every dotation sign under every flag the normalisation leaves: 'N', 'S', NULL (also from ''), another letter.
+const ItemCase kItens[] = {
+    {"NULL", "'OR'", "'N'", "CRÉD. ORÇAM. SUPLEMENTAR"},     {"NULL", "'ES'", "'S'", "CRÉDITO ESPECIAL"},
+    {"NULL", "NULL", "NULL", "CRÉDITO ESPECIAL"},            {"NULL", "'ES'", "''", "CRÉDITO ESPECIAL"},
+    {"NULL", "'SU'", "'X'", "CRÉDITO ESPECIAL"},             {"0", "'OR'", "'N'", "CRÉD. ORÇAM. SUPLEMENTAR"},
+    {"0", "'ES'", "'S'", "CRÉDITO ESPECIAL"},                {"0", "NULL", "NULL", "CRÉDITO ESPECIAL"},
+    {"0", "'ES'", "''", "CRÉDITO ESPECIAL"},                 {"0", "'SU'", "'X'", "CRÉDITO ESPECIAL"},
+    {"-250", "'OR'", "'N'", "CRÉD. ORÇAM. SUPLEMENTAR"},     {"-250", "'ES'", "'S'", "CRÉDITO ESPECIAL"},
+    {"-250", "NULL", "NULL", "CRÉDITO ESPECIAL"},            {"-250", "'ES'", "''", "CRÉDITO ESPECIAL"},
+    {"-250", "'SU'", "'X'", "CRÉDITO ESPECIAL"},             {"1000", "'OR'", "'N'", "CRÉD. ORÇAM. SUPLEMENTAR"},
+    {"1000", "'ES'", "'S'", "CRÉD. ORÇAM. SUPLEMENTAR"},     {"1000", "NULL", "NULL", "CRÉD. ORÇAM. SUPLEMENTAR"},
+    {"1000", "'ES'", "''", "CRÉD. ORÇAM. SUPLEMENTAR"},      {"1000", "'SU'", "'X'", "CRÉD. ORÇAM. SUPLEMENTAR"},
+};
+
+TEST_F(BalancoOrcamentarioTest, EveryExpenseItemCountsUnderExactlyOneKind)
+{
+    // Item i: modality 40 + i of its own, alteration 100 + i, committed 10 + i in February.
+    for (int i = 0; i < static_cast<int>(std::size(kItens)); ++i) {
+        const ItemCase& c = kItens[i];
+        const std::string ficha = std::to_string(800 + i);
+        inst.exec("INSERT INTO DESDIS (FICHA, EMPRESA, CATEGORIA, GRUPO, MODALIDADE, DOTAC, ALTDO, CREDITO, "
+                  "ESPECIAL) VALUES (" + ficha + ", 7, '3', '3', '" + std::to_string(40 + i) + "', " + c.DOTAC +
+                  ", " + std::to_string(100 + i) + ", " + c.CREDITO + ", " + c.ESPECIAL + ")");
+        inst.exec("INSERT INTO DESPES (PKEMP, FICHA, DATAE, VADEM) VALUES (" + ficha + ", " + ficha +
+                  ", '10.02.2012', " + std::to_string(10 + i) + ")");
+    }
+    compute([](TFrmBalancoOrcamentario& f) {
+        for (int i = 0; i < static_cast<int>(std::size(kItens)); ++i) {
+            const ItemCase& c = kItens[i];
+            SCOPED_TRACE(std::string("DOTAC ") + c.DOTAC + ", ESPECIAL " + c.ESPECIAL);
+            const Currency dotacao = std::string(c.DOTAC) == "NULL" ? Currency() : Currency::parse(c.DOTAC);
+            int linhas = 0;
+            for (const auto& row : despesas(f)) {
+                if (row[4] != std::to_string(40 + i)) continue;
+                ++linhas;
+                EXPECT_EQ(row[1], c.TIPO);
+                EXPECT_EQ(row[8], amount(dotacao + Currency::parse(std::to_string(100 + i))));
+                EXPECT_EQ(row[9], amount(Currency::parse(std::to_string(10 + i))));
+            }
+            EXPECT_EQ(linhas, 1);
+        }
+        // Both kinds together hold every item of the fund, each once.
+        const DataPacket autorizado = DM->Conexao.select(
+            "SELECT SUM(COALESCE(DOTAC, 0) + COALESCE(ALTDO, 0)) FROM DESDIS WHERE EMPRESA = 7");
+        const DataPacket empenhado = DM->Conexao.select(
+            "SELECT SUM(D.VADEM) FROM DESPES D JOIN DESDIS I ON I.FICHA = D.FICHA WHERE I.EMPRESA = 7 AND "
+            "D.DATAE BETWEEN '01.01.2012' AND '29.02.2012'");
+        EXPECT_EQ(amount(f.DESPESA.PREVISAO), amount(autorizado.rows.at(0).at(0).asCurrency()));
+        EXPECT_EQ(amount(f.DESPESA.EXECUCAO), amount(empenhado.rows.at(0).at(0).asCurrency()));
+        EXPECT_EQ(amount(f.DESPESA.DIFERENCA),
+                  amount(autorizado.rows.at(0).at(0).asCurrency() - empenhado.rows.at(0).at(0).asCurrency()));
+    });
+}
+
+TEST_F(BalancoOrcamentarioTest, ItemsWithNegativeOrNoDotationCountAsSpecialCredits)
+{
+    // Without 714 and 715 the special 3.3.90 line is 718 (50,00 committed) and 719 (300,00 authorised) alone.
+    inst.exec("DELETE FROM DESPES WHERE FICHA IN (714, 715)");
+    inst.exec("DELETE FROM DESDIS WHERE FICHA IN (714, 715)");
+    compute([](TFrmBalancoOrcamentario& f) {
+        EXPECT_EQ(despesas(f).back(), (std::vector<std::string>{"2", kEspecial, "3", "3", "90", kDespCorrentes,
+                                                                "OUTRAS DESPESAS CORRENTES", kDiretas, "300,00",
+                                                                "50,00", "250,00"}));
+    });
 }
 
 TEST_F(BalancoOrcamentarioTest, WithoutAPensionFundCompanyEveryCompanyAndManagingUnitCounts)
@@ -220,7 +296,7 @@ TEST_F(BalancoOrcamentarioTest, NoFinancialMovementLeavesNoSuchGroup)
 
 struct EndDateCase {
     const char* name;
-    const char* year;     // LOGO.MEXER
+    const char* year;     // CADCLI.MEXER
     const char* closing;  // date of the closing entry
     const char* expected;
 };
@@ -228,9 +304,9 @@ struct EndDateCase {
 class BalancoOrcamentarioEndDateTest : public BalancoOrcamentarioTest,
                                        public ::testing::WithParamInterface<EndDateCase> {};
 
-TEST_P(BalancoOrcamentarioEndDateTest, EndDateIsTheLastDayOfTheClosingMonthInTheLogoYear)
+TEST_P(BalancoOrcamentarioEndDateTest, EndDateIsTheLastDayOfTheClosingMonthInTheEntityYear)
 {
-    inst.exec(std::string("UPDATE LOGO SET MEXER = '") + GetParam().year + "'");
+    inst.exec(std::string("UPDATE CADCLI SET MEXER = '") + GetParam().year + "'");
     inst.exec(std::string("UPDATE CONDIA_TCE SET DATAE = '") + GetParam().closing + "' WHERE IE = 33");
     compute([](TFrmBalancoOrcamentario& f) { EXPECT_EQ(f.DATA_FINAL, GetParam().expected); });
 }
@@ -289,9 +365,37 @@ INSTANTIATE_TEST_SUITE_P(
     Failures, BalancoOrcamentarioFailureTest,
     ::testing::Values(
         FailureCase{"MissingNameTableAfterTheUpdates", "DROP TABLE TABMODALIDADE", "TABMODALIDADE", "N", true},
-        FailureCase{"YearThatIsNotANumber", "UPDATE LOGO SET MEXER = NULL", "is not a valid integer value", "S", false},
-        FailureCase{"LogoWithoutYear", "ALTER TABLE LOGO DROP MEXER", "Field 'mexer' not found", "S", false}),
+        FailureCase{"YearThatIsNotANumber", "UPDATE CADCLI SET MEXER = NULL", "is not a valid integer value", "S",
+                    false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+struct LogoCase {
+    const char* name;
+    const char* setup;  // SQL on the year database
+};
+
+class BalancoOrcamentarioLogoTest : public BalancoOrcamentarioTest, public ::testing::WithParamInterface<LogoCase> {};
+
+// The logo table holds a picture only: the year is the entity's, whatever the logo row says.
+TEST_P(BalancoOrcamentarioLogoTest, YearComesFromTheEntityWhateverTheLogoHolds)
+{
+    inst.exec(GetParam().setup);
+    compute([](TFrmBalancoOrcamentario& f) {
+        EXPECT_EQ(f.EXERCICIO, "2012");
+        EXPECT_EQ(f.DATA_FINAL, "29.02.2012");
+        EXPECT_EQ(receitas(f), kReceitas);
+        EXPECT_EQ(despesas(f), kDespesas);
+        EXPECT_EQ(texts(f.RESULTADO), kResultado);
+    });
+    EXPECT_TRUE(dialogs.shown().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Logo, BalancoOrcamentarioLogoTest,
+                         ::testing::Values(LogoCase{"AnotherYear", "UPDATE LOGO SET MEXER = '2011'"},
+                                           LogoCase{"NoRow", "DELETE FROM LOGO"},
+                                           LogoCase{"NoYear", "UPDATE LOGO SET MEXER = NULL"},
+                                           LogoCase{"NoYearColumn", "ALTER TABLE LOGO DROP MEXER"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct ResultCase {
     const char* name;
@@ -363,7 +467,7 @@ TEST(BalancoOrcamentarioSql, ExpenseAndRevenueTexts)
               "ESPECIAL='N')  AND (DESDIS.EMPRESA=7) GROUP BY 1,2,3 UNION SELECT    A.CATEGORIA, A.GRUPO, "
               "A.MODALIDADE, SUM(A.DOTAC+A.ALTDO), SUM(EMPATUAL),   SUM(A.DOTAC+A.ALTDO) - SUM(EMPATUAL),   "
               "CAST('CRÉDITO ESPECIAL' AS  VARCHAR(50)) TIPO,CAST(2 AS INTEGER) FROM DESPESA_NIVEL('01.01.2012', "
-              "'29.02.2012') A   INNER JOIN DESDIS ON A.FICHA=DESDIS.FICHA  WHERE   (DESDIS.DOTAC=0 AND "
+              "'29.02.2012') A   INNER JOIN DESDIS ON A.FICHA=DESDIS.FICHA  WHERE   (COALESCE(DESDIS.DOTAC,0)<=0 AND "
               "(DESDIS.ESPECIAL<>'N' OR DESDIS.ESPECIAL IS NULL)) AND (DESDIS.EMPRESA=7)  GROUP BY 1,2,3 ");
     EXPECT_EQ(SqlNormalizaEspecial(),
               (std::vector<std::string>{
@@ -412,7 +516,7 @@ TEST_F(BalancoOrcamentarioTest, AnnualListPreviewsTheStatementUnderTheWaitForm)
         previewed = true;
         EXPECT_TRUE(frmAguardeVista && frmAguardeVista->isVisible());
         ASSERT_NE(FrmBalancoOrcamentario, nullptr);
-        EXPECT_EQ(FrmBalancoOrcamentario->RESULTADO.PDEFICIT, "12.100,00");
+        EXPECT_EQ(FrmBalancoOrcamentario->RESULTADO.PDEFICIT, "12.400,00");
         EXPECT_EQ(doc.title, "ANEXO 12 - BALANÇO ORÇAMENTÁRIO DO RPPS");
     });
     const int state = testsupport::runClickingAnnual(0);
