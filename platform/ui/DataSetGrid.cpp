@@ -81,6 +81,10 @@ DataSetGrid::DataSetGrid(QTableView* view, DataSetModel* model) : QObject(view),
 {
     view_->setItemDelegate(new GridDelegate(this));
     view_->installEventFilter(this);
+    // The view submits the model at every change of row, also when the row that changes is the one
+    // just inserted: setCurrentRow posts the row that is left instead.
+    QObject::disconnect(view_->selectionModel(), SIGNAL(currentRowChanged(QModelIndex, QModelIndex)), model_,
+                        SLOT(submit()));
     connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, guarded([this] {
                 const int row = view_->currentIndex().row();
                 if (row >= 0) model_->setCurrentRow(row);

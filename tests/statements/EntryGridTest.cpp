@@ -211,4 +211,146 @@ TEST_P(AnexoIVGridCancelTest, TypedThenCancelClicked)
 INSTANTIATE_TEST_SUITE_P(Cases, AnexoIVGridCancelTest, ::testing::ValuesIn(kCancelamentosIV),
                          [](const auto& info) { return std::string(info.param.nome); });
 
+// ---- rows inserted and deleted from the keyboard (Annex IV, 11 lines) ----
+
+struct Linhas {
+    const char* nome;
+    std::function<void(Tfrmanexo2&)> acoes;  // from the first cell of the third line
+    std::vector<Button> respostas;           // answers to "Delete record?"
+    int linhas;                              // rows in the grid afterwards
+    int pendentes;                           // changes in the log
+    size_t guardadas;                        // rows of the bimester in the table after Ok
+};
+
+void expectDeleteQuestion(const ui::RecordedDialog& d)
+{
+    EXPECT_EQ(d.text, "Delete record?");
+    EXPECT_EQ(d.caption, "Confirm");
+    EXPECT_EQ(d.icon, ui::Icon::Question);
+    EXPECT_EQ(d.buttons, (std::vector<Button>{Button::Yes, Button::No}));
+}
+
+const Linhas kLinhas[] = {
+    {"CtrlDeleteAnsweredYesDeletesTheRow", [](Tfrmanexo2&) { press(Qt::Key_Delete, Qt::ControlModifier); },
+     {Button::Yes}, 10, 1, 10},
+    {"CtrlDeleteAnsweredNoKeepsIt", [](Tfrmanexo2&) { press(Qt::Key_Delete, Qt::ControlModifier); }, {Button::No}, 11,
+     0, 11},
+    {"CtrlDeleteWhileTypingDeletesTheRow",
+     [](Tfrmanexo2&) {
+         gridtest::type("9");
+         press(Qt::Key_Delete, Qt::ControlModifier);
+     },
+     {Button::Yes}, 10, 1, 10},
+    {"InsertAddsAnEmptyRowBeforeTheCurrentOne",
+     [](Tfrmanexo2& f) {
+         const std::string terceira = gridtest::shown(f, 2, 0);
+         press(Qt::Key_Insert);
+         EXPECT_EQ(f.DataSource2->rowCount(), 12);
+         EXPECT_EQ(f.DBGrid1->currentIndex().row(), 2);
+         EXPECT_EQ(f.DataSource2->dataSet().state(), DataSetState::Insert);
+         EXPECT_EQ(gridtest::shown(f, 2, 0), "");
+         EXPECT_EQ(gridtest::shown(f, 3, 0), terceira);
+     },
+     {}, 12, 0, 11},
+    // The row has no group: the posting guard drops it when it is left.
+    {"InsertedRowTypedIsDroppedWhenLeft",
+     [](Tfrmanexo2&) {
+         press(Qt::Key_Insert);
+         gridtest::type("linha nova");
+         press(Qt::Key_Down);
+     },
+     {}, 11, 0, 11},
+    {"InsertedRowCancelledByEscape",
+     [](Tfrmanexo2&) {
+         press(Qt::Key_Insert);
+         press(Qt::Key_Escape);
+     },
+     {}, 11, 0, 11},
+    {"DownPastTheLastRowAppendsOneOnly",
+     [](Tfrmanexo2& f) {
+         gridtest::focusCell(f, 10, 0);
+         press(Qt::Key_Down);
+         EXPECT_EQ(f.DataSource2->rowCount(), 12);
+         EXPECT_EQ(f.DBGrid1->currentIndex().row(), 11);
+         EXPECT_EQ(f.DataSource2->dataSet().state(), DataSetState::Insert);
+         press(Qt::Key_Down);
+         EXPECT_EQ(f.DataSource2->rowCount(), 12) << "not past an empty new row";
+     },
+     {}, 12, 0, 11},
+    {"UpFromAnEmptyAppendedRowDropsIt",
+     [](Tfrmanexo2& f) {
+         gridtest::focusCell(f, 10, 0);
+         press(Qt::Key_Down);
+         press(Qt::Key_Up);
+         EXPECT_EQ(f.DataSource2->dataSet().state(), DataSetState::Browse);
+     },
+     {}, 11, 0, 11},
+};
+
+class GridRowsTest : public anexo4::AnexoIVTest, public ::testing::WithParamInterface<Linhas> {};
+
+TEST_P(GridRowsTest, Keys)
+{
+    const Linhas& c = GetParam();
+    install("2018");
+    withForm([&](Tfrmanexo2& form) { form.btnOk->click(); });
+    withForm([&](Tfrmanexo2& form) {
+        for (Button b : c.respostas) dialogs.answer(b);
+        gridtest::focusCell(form, 2, 0);
+        c.acoes(form);
+        EXPECT_EQ(form.DataSource2->rowCount(), c.linhas);
+        EXPECT_EQ(mes().recordCount(), c.linhas);
+        EXPECT_EQ(mes().ChangeCount(), c.pendentes);
+        EXPECT_EQ(dialogs.pendingAnswers(), 0u);
+        ASSERT_EQ(dialogs.shown().size(), c.respostas.size());
+        for (const auto& d : dialogs.shown()) expectDeleteQuestion(d);
+        gridtest::click(form.btnOk);
+        EXPECT_EQ(form.ModalResult, Button::Ok);
+    });
+    EXPECT_EQ(stored("WHERE BIM = 3").rows.size(), c.guardadas);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GridRowsTest, ::testing::ValuesIn(kLinhas),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
+// ---- a text longer than its field (Annex III) ----
+
+struct Texto {
+    const char* nome;
+    int coluna;
+    const char* campo;
+    size_t tamanho;  // characters the field holds
+};
+
+const Texto kTextos[] = {
+    {"ValueOfAHundredCharacters", 1, "VALOR1", 100},
+    {"CaptionOfAHundredAndFiftyCharacters", 0, "DESCR", 150},
+};
+
+class GridTextLengthTest : public anexo3::AnexoIIITest, public ::testing::WithParamInterface<Texto> {};
+
+TEST_P(GridTextLengthTest, TypingStopsAtTheFieldsSize)
+{
+    const Texto& c = GetParam();
+    const std::string digitado(300, 'x');
+    withForm([&](Tfrmanexo5& form) {
+        const int r = row(2, 130);
+        gridtest::focusCell(form, r, c.coluna);
+        gridtest::type(digitado);
+        ASSERT_NE(gridtest::editor(form), nullptr);
+        EXPECT_EQ(gridtest::editor(form)->text().toStdString(), digitado.substr(0, c.tamanho));
+        press(Qt::Key_Return);
+        EXPECT_EQ(mes().valueAt(r, c.campo).asString(), digitado.substr(0, c.tamanho));
+        gridtest::click(form.btnOk);
+        EXPECT_EQ(form.ModalResult, Button::Ok);
+    });
+    const DataPacket p = stored("WHERE GRUPO = 2 AND SEQ = 130");
+    ASSERT_EQ(p.rows.size(), 1u);
+    EXPECT_EQ(p.rows[0][c.coluna == 0 ? 4 : 5].asString(), digitado.substr(0, c.tamanho));
+    EXPECT_TRUE(dialogs.shown().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GridTextLengthTest, ::testing::ValuesIn(kTextos),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
 }  // namespace
