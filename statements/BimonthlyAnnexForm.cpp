@@ -127,5 +127,8 @@ void BimonthlyAnnexForm::closeWith(ui::Button Result)
 
 void BimonthlyAnnexForm::reject()
 {
-    guarded([this] { BtnCancelarClick(); })();
+    guarded([this] {
+        if (edicao_) edicao_->commitEditor();
+        BtnCancelarClick();
+    })();
 }
