@@ -231,9 +231,9 @@ ui::CellColours Tfrmlocalizabalco::gridpesquisaDrawColumnCell(const db::ClientDa
 
 void Tfrmlocalizabalco::btnokClick()
 {
-    // Without a row there is no account to choose.
-    if (!Query1.active() || Query1.isEmpty()) return;
-    if (Query1.fieldByName("TIPO").asString() == "N") {
+    // Without a row the type reads empty, which is no title: the dialog closes with OK.
+    const bool temLinha = Query1.active() && !Query1.isEmpty();
+    if (temLinha && Query1.fieldByName("TIPO").asString() == "N") {
         ui::showMessage(kMsgTitulo, "Atenção", ui::Icon::Warning);
         ModalResult = ui::Button::None;
         return;

@@ -611,6 +611,10 @@ bool TPrincipalPrev::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        // A click on blank space leaves no item current, as the platform's list does.
+        for (QTreeWidget* list : {lstBIMESTRAIS, lstANUAIS})
+            if (watched == list->viewport() && !list->itemAt(static_cast<QMouseEvent*>(event)->position().toPoint()))
+                list->setCurrentItem(nullptr);
         if (watched == lstBIMESTRAIS->viewport()) ui::guarded([this] { lstBIMESTRAISClick(); })();
         if (watched == lstANUAIS->viewport()) ui::guarded([this] { lstANUAISClick(); })();
     }

@@ -12,6 +12,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Provider.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/DataSetGrid.h"
 
 namespace {
 
@@ -72,14 +73,21 @@ void BimonthlyAnnexForm::setUpGrid(db::ClientDataSet& Lines, std::vector<ui::Dat
     DataSource2 = new ui::DataSetModel(Lines, std::move(Columns), this);
     DataSource2->setCellColours(std::move(Colours));
     DBGrid1->setModel(DataSource2);
-    DBGrid1->setItemDelegate(new ui::DataSetDelegate(DBGrid1));
+    edicao_ = new ui::DataSetGrid(DBGrid1, DataSource2);
     int coluna = 0;
     for (int largura : Widths) DBGrid1->setColumnWidth(coluna++, largura);
     DBGrid1->verticalHeader()->setDefaultSectionSize(18);
 
     connect(BitBtn1, &QPushButton::clicked, this, guarded([this] { BitBtn1Click(); }));
-    connect(btnOk, &QPushButton::clicked, this, guarded([this] { btnOkClick(); }));
-    connect(BtnCancelar, &QPushButton::clicked, this, guarded([this] { BtnCancelarClick(); }));
+    // A cell still open in its editor is written to its row first, as leaving the grid does.
+    connect(btnOk, &QPushButton::clicked, this, guarded([this] {
+                edicao_->commitEditor();
+                btnOkClick();
+            }));
+    connect(BtnCancelar, &QPushButton::clicked, this, guarded([this] {
+                edicao_->commitEditor();
+                BtnCancelarClick();
+            }));
 }
 
 void BimonthlyAnnexForm::showMonthsAndFilter(int Bimestre)
@@ -156,5 +164,8 @@ void BimonthlyAnnexForm::closeWith(ui::Button Result)
 
 void BimonthlyAnnexForm::reject()
 {
-    guarded([this] { BtnCancelarClick(); })();
+    guarded([this] {
+        if (edicao_) edicao_->commitEditor();
+        BtnCancelarClick();
+    })();
 }

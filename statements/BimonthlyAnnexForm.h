@@ -16,6 +16,10 @@ class QFrame;
 class QPushButton;
 class QTableView;
 
+namespace ui {
+class DataSetGrid;
+}
+
 // The month names that title the amount columns for a bimester (1 to 6); empty outside.
 std::pair<QString, QString> bimonthlyMonthTitles(int Bimestre);
 
@@ -94,4 +98,7 @@ protected:
 
     // Escape and the window's close box go the way of the cancel button.
     void reject() override;
+
+private:
+    ui::DataSetGrid* edicao_ = nullptr;  // the grid's editing: rows, keys and cell editors
 };

@@ -60,12 +60,12 @@ DataSetModel::DataSetModel(db::ClientDataSet& dataSet, std::vector<DataSetColumn
     using Kind = db::DataSetChange::Kind;
     subscription_ = ds_->subscribe([this](const db::DataSetChange& c) {
         switch (c.kind) {
-        case Kind::AboutToReset: beginResetModel(); break;
-        case Kind::Reset: endResetModel(); break;
-        case Kind::AboutToInsertRow: beginInsertRows({}, c.row, c.row); break;
-        case Kind::RowInserted: endInsertRows(); break;
-        case Kind::AboutToRemoveRow: beginRemoveRows({}, c.row, c.row); break;
-        case Kind::RowRemoved: endRemoveRows(); break;
+        case Kind::AboutToReset: ++changing_; beginResetModel(); break;
+        case Kind::Reset: endResetModel(); --changing_; break;
+        case Kind::AboutToInsertRow: ++changing_; beginInsertRows({}, c.row, c.row); break;
+        case Kind::RowInserted: endInsertRows(); --changing_; break;
+        case Kind::AboutToRemoveRow: ++changing_; beginRemoveRows({}, c.row, c.row); break;
+        case Kind::RowRemoved: endRemoveRows(); --changing_; break;
         case Kind::RowChanged:
             if (!columns_.empty()) emit dataChanged(index(c.row, 0), index(c.row, columnCount() - 1));
             break;
@@ -210,35 +210,67 @@ Qt::ItemFlags DataSetModel::flags(const QModelIndex& index) const
 bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
     int f = fieldOf(index.column());
-    if (!index.isValid() || role != Qt::EditRole || f < 0 || !columns_[static_cast<size_t>(index.column())].editable)
+    if (!index.isValid() || role != Qt::EditRole || f < 0 || !columns_[static_cast<size_t>(index.column())].editable ||
+        changing())
         return false;
+    if (!beginEdit(index.row())) return false;
     db::ClientDataSet& ds = *ds_;
+    const bool wasModified = ds.modified();
     try {
-        if (ds.recNo() != index.row() + 1) ds.setRecNo(index.row() + 1);
-        bool inserting = ds.state() == db::DataSetState::Insert;
-        ds.edit();
-        db::DataField field = ds.field(f);
-        QString text = value.toString();
-        if (numeric(f)) {
-            if (text.trimmed().isEmpty()) {
-                field.clear();
-            } else if (field.def().type == FieldType::Float) {
-                field.setAsFloat(parseNumber(text));
-            } else {
-                field.setAsCurrency(Currency::fromDouble(parseNumber(text)));
-            }
-        } else {
-            field.setAsString(text.toStdString());
-        }
-        if (!inserting) ds.post();
-        return true;
-    } catch (const EAbort&) {
-        if (editing(ds)) ds.cancel();
-        return false;
+        writeTyped(ds.field(f), value.toString());
     } catch (...) {
-        if (ds.state() == db::DataSetState::Edit) ds.cancel();
+        // Nothing else typed in the row: it goes back to browsing.
+        if (!wasModified && ds.state() == db::DataSetState::Edit) ds.cancel();
         throw;
     }
+    return true;
+}
+
+void DataSetModel::writeTyped(const db::DataField& field, const QString& text) const
+{
+    if (numeric(ds_->fieldIndex(field.name()))) {
+        if (text.trimmed().isEmpty()) {
+            field.clear();
+        } else if (field.def().type == FieldType::Float) {
+            field.setAsFloat(parseNumber(text));
+        } else {
+            field.setAsCurrency(Currency::fromDouble(parseNumber(text)));
+        }
+    } else {
+        field.setAsString(text.toStdString());
+    }
+}
+
+bool DataSetModel::moveToRow(int row)
+{
+    if (!ds_->active() || row < 0 || row >= rowCount() || ds_->recNo() == row + 1) return true;
+    try {
+        ds_->setRecNo(row + 1);
+        return true;
+    } catch (const EAbort&) {
+        if (editing(*ds_)) ds_->cancel();
+        return false;
+    }
+}
+
+bool DataSetModel::beginEdit(int row)
+{
+    if (changing() || !moveToRow(row)) return false;
+    ds_->edit();
+    return true;
+}
+
+bool DataSetModel::setCurrentRow(int row)
+{
+    return changing() || moveToRow(row);
+}
+
+int DataSetModel::maxLength(const QModelIndex& index) const
+{
+    int f = fieldOf(index.column());
+    if (!index.isValid() || f < 0) return 0;
+    const FieldDef& def = ds_->fieldDef(f);
+    return def.type == FieldType::String && def.size > 0 ? def.size : 0;
 }
 
 bool DataSetModel::insertRows(int row, int count, const QModelIndex& parent)
@@ -260,9 +292,14 @@ bool DataSetModel::insertRows(int row, int count, const QModelIndex& parent)
 bool DataSetModel::removeRows(int row, int count, const QModelIndex& parent)
 {
     if (parent.isValid() || count < 1 || row < 0 || row + count > rowCount()) return false;
-    for (int i = 0; i < count; ++i) {
-        if (ds_->recNo() != row + 1) ds_->setRecNo(row + 1);
-        ds_->deleteRecord();
+    try {
+        for (int i = 0; i < count; ++i) {
+            if (ds_->recNo() != row + 1) ds_->setRecNo(row + 1);
+            ds_->deleteRecord();
+        }
+    } catch (const EAbort&) {
+        if (editing(*ds_)) ds_->cancel();
+        return false;  // refused by BeforePost or BeforeDelete
     }
     return true;
 }

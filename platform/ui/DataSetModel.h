@@ -3,10 +3,11 @@
 // flags, numbers shown with a display mask ("#,0.00" by default, Brazilian separators unless
 // another locale is set) and read back as numbers, colours per cell from a callback.
 //
-// Every write goes through the data set: edit, set the field, post. A post that BeforePost
-// aborts leaves nothing behind (the edit is cancelled) and setData answers false. A row being
-// inserted is posted by submit() or when another row is written, as a grid posts when the user
-// leaves the row. Conversion errors (a text that is no number) cancel the edit and propagate.
+// Every write goes through the data set as a data-aware grid does it: a cell written puts its row
+// in edit mode and the row stays there until it is posted by submit(), by moving to another row
+// (setCurrentRow, or a write to another row) or by the form; revert() cancels it. A post that
+// BeforePost aborts leaves nothing behind (the edit is cancelled) and answers false. Conversion
+// errors (a text that is no number) leave the field as it was and propagate.
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QLocale>
@@ -17,6 +18,7 @@
 
 namespace db {
 class ClientDataSet;
+class DataField;
 }
 
 namespace ui {
@@ -65,7 +67,18 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // Writes a cell into its row's edit buffer; the row is not posted.
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    // Typing has begun in a cell of the row: the row goes into edit mode (a row being edited
+    // elsewhere is posted first). False when that post was refused.
+    bool beginEdit(int row);
+    // The grid's current row is the data set's: moving there posts a row being edited elsewhere
+    // (or drops it when BeforePost refuses it). False when the post was refused.
+    bool setCurrentRow(int row);
+    // The most characters a cell takes: the size of a text field, 0 when unbounded.
+    int maxLength(const QModelIndex& index) const;
+    // True while the data set is changing its rows (between its about-to and done notices).
+    bool changing() const { return changing_ > 0; }
     // A new row (appended at the end, inserted elsewhere), left in insert mode; one at a time.
     bool insertRows(int row, int count, const QModelIndex& parent = {}) override;
     bool removeRows(int row, int count, const QModelIndex& parent = {}) override;
@@ -76,12 +89,17 @@ public:
 private:
     int fieldOf(int column) const;  // -1 when the data set has no such field
     bool numeric(int fieldIndex) const;
+    // The one place where a typed text is converted and written to its field (edit or insert mode).
+    void writeTyped(const db::DataField& field, const QString& text) const;
+    // Moves the data set to a row, posting a row left in edit mode; false when the post was refused.
+    bool moveToRow(int row);
 
     db::ClientDataSet* ds_;
     std::vector<DataSetColumn> columns_;
     CellColourFunction colours_;
     QLocale locale_;
     int subscription_ = 0;
+    int changing_ = 0;
 };
 
 // Paints cells with the model's colours, including those it gives selected and focused cells.

@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 #include <functional>
 #include <memory>
 #include <string>
@@ -306,17 +307,39 @@ INSTANTIATE_TEST_SUITE_P(
                       AcceptCase{"EmptyTypeByOk", "1.2.1.1.1.01.01", clickOk, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(LocalizaBalcoTest, WithNoAccountListedOkChoosesNothing)
+// An empty list has no current row: its type reads empty, which is no title, so "Ok" closes the
+// dialog with OK, clicked or reached by Enter in the grid.
+struct EmptyListCase {
+    const char* name;
+    std::function<void(Tfrmlocalizabalco&)> accept;
+};
+
+class EmptyListTest : public LocalizaBalcoTest, public ::testing::WithParamInterface<EmptyListCase> {};
+
+TEST_P(EmptyListTest, OkClosesWithOk)
 {
     withDialog([](Tfrmlocalizabalco& d) {
-        d.Editnome->setText("inexistente");
-        d.EditnomeKeyUp(Qt::Key_E);
+        d.Editnome->setFocus();
+        QTest::keyClicks(d.Editnome, "inexistente");
+        ASSERT_EQ(d.Query1.commandText, "select * from CONPLA_PR where  (Upper(TITCO) like 'INEXISTENTE%')");
         ASSERT_TRUE(d.Query1.isEmpty());
-        d.btnok->click();
-        EXPECT_EQ(d.ModalResult, ui::Button::None);
-        EXPECT_TRUE(d.isVisible());
+        GetParam().accept(d);
+        EXPECT_EQ(d.ModalResult, ui::Button::Ok);
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+        EXPECT_FALSE(d.isVisible());
     });
+    EXPECT_TRUE(dialogs.shown().empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, EmptyListTest,
+    ::testing::Values(EmptyListCase{"OkClicked", [](Tfrmlocalizabalco& d) { QTest::mouseClick(d.btnok, Qt::LeftButton); }},
+                      EmptyListCase{"EnterInTheGrid",
+                                    [](Tfrmlocalizabalco& d) {
+                                        d.gridpesquisa->setFocus();
+                                        QTest::keyClick(d.gridpesquisa, Qt::Key_Return);
+                                    }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LocalizaBalcoTest, KeyboardMovesBetweenTheBoxesAndTheGrid)
 {

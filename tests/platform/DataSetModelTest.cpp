@@ -64,25 +64,54 @@ TEST_F(DataSetModelTest, ShowsNumbersWithTheMaskInBrazilianSettings)
     for (const auto& c : cases) EXPECT_EQ(model.formatNumber(c.value, c.mask), c.shown) << c.mask;
 }
 
-TEST_F(DataSetModelTest, EditsGoThroughEditAndPost)
+// A written cell puts its row in edit mode; the row is posted when it is left or submitted.
+TEST_F(DataSetModelTest, EditsStayInTheirRowUntilItIsPosted)
 {
     const std::pair<const char*, double> inputs[] = {{"1.250,50", 1250.5}, {"1250,5", 1250.5}, {" -7 ", -7.0}};
     for (const auto& [typed, stored] : inputs) {
         EXPECT_TRUE(model.setData(model.index(1, 1), typed)) << typed;
-        cds.setRecNo(2);
+        EXPECT_EQ(cds.state(), db::DataSetState::Edit);
+        EXPECT_EQ(cds.recNo(), 2);
         EXPECT_DOUBLE_EQ(cds.fieldByName("VALOR1").asDouble(), stored) << typed;
-        EXPECT_EQ(cds.state(), db::DataSetState::Browse);
+        EXPECT_EQ(cds.ChangeCount(), 0) << "not posted yet";
     }
+    EXPECT_TRUE(model.setData(model.index(1, 0), "Quantidades"));
+    EXPECT_TRUE(model.setCurrentRow(0));
+    EXPECT_EQ(cds.state(), db::DataSetState::Browse);
+    EXPECT_EQ(cds.ChangeCount(), 1);
+    EXPECT_EQ(cds.valueAt(1, "DESCR").asString(), "Quantidades");
+
+    // Writing another row posts the one being edited; revert() cancels the edit.
     EXPECT_TRUE(model.setData(model.index(0, 0), "Receitas"));
+    EXPECT_TRUE(model.setData(model.index(2, 0), "Alíquotas"));
     EXPECT_EQ(cds.valueAt(0, "DESCR").asString(), "Receitas");
     EXPECT_EQ(cds.ChangeCount(), 2);
+    model.revert();
+    EXPECT_EQ(cds.state(), db::DataSetState::Browse);
+    EXPECT_EQ(text(2, 0), "Alíquota");
+    EXPECT_TRUE(model.setData(model.index(2, 0), "Alíquotas"));
+    EXPECT_TRUE(model.submit());
+    EXPECT_EQ(cds.ChangeCount(), 3);
 
     EXPECT_FALSE(model.setData(model.index(0, 2), "9"));  // not editable
     EXPECT_FALSE(model.flags(model.index(0, 2)) & Qt::ItemIsEditable);
 
+    // A text that is no number changes nothing; a row with other cells typed stays in edit mode.
     EXPECT_THROW(model.setData(model.index(0, 1), "12,3,4"), EConvertError);
     EXPECT_EQ(cds.state(), db::DataSetState::Browse);
     EXPECT_EQ(text(0, 1), "1.250,50");
+    EXPECT_TRUE(model.setData(model.index(0, 0), "Receita bruta"));
+    EXPECT_THROW(model.setData(model.index(0, 1), "abc"), EConvertError);
+    EXPECT_EQ(cds.state(), db::DataSetState::Edit);
+    EXPECT_EQ(text(0, 0), "Receita bruta");
+    EXPECT_EQ(text(0, 1), "1.250,50");
+}
+
+TEST_F(DataSetModelTest, TextCellsTakeNoMoreCharactersThanTheirField)
+{
+    EXPECT_EQ(model.maxLength(model.index(0, 0)), 20);
+    EXPECT_EQ(model.maxLength(model.index(0, 1)), 0) << "a number";
+    EXPECT_EQ(model.maxLength(model.index(0, 2)), 0);
 }
 
 TEST_F(DataSetModelTest, AbortedPostKeepsTheEditOut)
@@ -90,10 +119,15 @@ TEST_F(DataSetModelTest, AbortedPostKeepsTheEditOut)
     cds.BeforePost = [](db::ClientDataSet& ds) {
         if (ds.fieldByName("VALOR1").asDouble() < 0) throw EAbort();
     };
-    EXPECT_FALSE(model.setData(model.index(0, 1), "-1"));
+    EXPECT_TRUE(model.setData(model.index(0, 1), "-1"));
+    EXPECT_FALSE(model.submit());
     EXPECT_EQ(cds.state(), db::DataSetState::Browse);
     EXPECT_EQ(text(0, 1), "1.250,50");
     EXPECT_EQ(cds.ChangeCount(), 0);
+    EXPECT_TRUE(model.setData(model.index(0, 1), "-1"));
+    EXPECT_FALSE(model.setCurrentRow(1)) << "leaving the row posts it";
+    EXPECT_EQ(cds.state(), db::DataSetState::Browse);
+    EXPECT_EQ(text(0, 1), "1.250,50");
 
     // A new grid row waits in insert mode until it is submitted.
     cds.BeforePost = [](db::ClientDataSet& ds) {

@@ -38,12 +38,14 @@ protected:
         return -1;
     }
 
-    // Types a text into a cell of the grid (column 0 the caption, 1 the value), as the user does.
+    // Types a text into a cell of the grid (column 0 the caption, 1 the value) and leaves the row, so
+    // that it is posted.
     void type(Tfrmanexo5& form, int grupo, int seq, const std::string& text, int column = 1)
     {
         const int r = row(grupo, seq);
         ASSERT_GE(r, 0);
         ASSERT_TRUE(form.DataSource2->setData(form.DataSource2->index(r, column), QString::fromStdString(text)));
+        ASSERT_TRUE(form.DataSource2->submit());
     }
 
     std::string valor(int grupo, int seq) { return mes().valueAt(row(grupo, seq), "VALOR1").asString(); }

@@ -1,0 +1,162 @@
+#include "platform/ui/DataSetGrid.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPersistentModelIndex>
+#include <QTableView>
+#include <algorithm>
+
+#include "platform/db/ClientDataSet.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/DataSetModel.h"
+#include "platform/ui/Dialogs.h"
+
+namespace ui {
+
+namespace {
+
+bool editing(const db::ClientDataSet& ds)
+{
+    return ds.state() == db::DataSetState::Edit || ds.state() == db::DataSetState::Insert;
+}
+
+// A new row nothing was typed into.
+bool emptyNewRow(const db::ClientDataSet& ds)
+{
+    return ds.state() == db::DataSetState::Insert && !ds.modified();
+}
+
+Qt::KeyboardModifiers modifiers(const QKeyEvent* key)
+{
+    return key->modifiers() & ~Qt::KeypadModifier;
+}
+
+// The cell editors: bounded by the field's size, putting the row in edit mode at the first
+// keystroke, writing the cell on Enter without posting the row.
+class GridDelegate : public DataSetDelegate {
+public:
+    explicit GridDelegate(DataSetGrid* grid) : DataSetDelegate(grid), grid_(grid) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QWidget* editor = DataSetDelegate::createEditor(parent, option, index);
+        auto* model = const_cast<DataSetModel*>(dynamic_cast<const DataSetModel*>(index.model()));
+        if (auto* line = qobject_cast<QLineEdit*>(editor); line && model) {
+            if (int n = model->maxLength(index); n > 0) line->setMaxLength(n);
+            const QPersistentModelIndex cell(index);
+            connect(line, &QLineEdit::textEdited, line, guarded([model, cell] {
+                        if (cell.isValid()) model->beginEdit(cell.row());
+                    }));
+        }
+        return editor;
+    }
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        auto* editor = qobject_cast<QWidget*>(object);
+        if (editor && event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && modifiers(key) == Qt::NoModifier) {
+                emit commitData(editor);
+                emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+                return true;
+            }
+            if (key->key() == Qt::Key_Delete && modifiers(key) == Qt::ControlModifier) {
+                emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+                grid_->deleteCurrentRow();
+                return true;
+            }
+        }
+        return DataSetDelegate::eventFilter(object, event);
+    }
+
+private:
+    DataSetGrid* grid_;
+};
+
+}  // namespace
+
+DataSetGrid::DataSetGrid(QTableView* view, DataSetModel* model) : QObject(view), view_(view), model_(model)
+{
+    view_->setItemDelegate(new GridDelegate(this));
+    view_->installEventFilter(this);
+    // The view submits the model at every change of row, also when the row that changes is the one
+    // just inserted: setCurrentRow posts the row that is left instead.
+    QObject::disconnect(view_->selectionModel(), SIGNAL(currentRowChanged(QModelIndex, QModelIndex)), model_,
+                        SLOT(submit()));
+    connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, guarded([this] {
+                const int row = view_->currentIndex().row();
+                if (row >= 0) model_->setCurrentRow(row);
+            }));
+}
+
+QWidget* DataSetGrid::openEditor() const
+{
+    const QModelIndex current = view_->currentIndex();
+    return current.isValid() ? view_->indexWidget(current) : nullptr;
+}
+
+void DataSetGrid::commitEditor()
+{
+    QWidget* editor = openEditor();
+    if (!editor) return;
+    QAbstractItemDelegate* delegate = view_->itemDelegate();
+    emit delegate->commitData(editor);
+    emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+void DataSetGrid::deleteCurrentRow()
+{
+    const int row = view_->currentIndex().row();
+    if (row < 0 || row >= model_->rowCount()) return;
+    if (showMessage("Delete record?", "Confirm", Icon::Question, {Button::Yes, Button::No}, Button::Yes) != Button::Yes)
+        return;
+    model_->removeRows(row, 1);
+}
+
+void DataSetGrid::insertRow(int row)
+{
+    const int column = std::max(view_->currentIndex().column(), 0);
+    commitEditor();
+    if (!model_->insertRows(row, 1)) return;
+    view_->setCurrentIndex(model_->index(model_->dataSet().recNo() - 1, column));
+}
+
+bool DataSetGrid::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != view_ || event->type() != QEvent::KeyPress) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    const db::ClientDataSet& ds = model_->dataSet();
+    const int row = view_->currentIndex().row();
+    const int last = model_->rowCount() - 1;
+    switch (key->key()) {
+    case Qt::Key_Escape:
+        // Without an edit the key goes on to the form.
+        if (modifiers(key) != Qt::NoModifier || !editing(ds)) return false;
+        model_->revert();
+        return true;
+    case Qt::Key_Insert:
+        if (modifiers(key) != Qt::NoModifier || !ds.active()) return false;
+        insertRow(std::clamp(row, 0, last + 1));
+        return true;
+    case Qt::Key_Down:
+        if (modifiers(key) != Qt::NoModifier || !ds.active() || row != last) return false;
+        commitEditor();
+        if (emptyNewRow(ds)) return true;
+        if (model_->submit()) insertRow(model_->rowCount());
+        return true;
+    case Qt::Key_Up:
+        if (modifiers(key) != Qt::NoModifier || !emptyNewRow(ds) || ds.recNo() != row + 1) return false;
+        model_->revert();
+        return true;
+    case Qt::Key_Delete:
+        if (modifiers(key) != Qt::ControlModifier) return false;
+        deleteCurrentRow();
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace ui

@@ -1,0 +1,356 @@
+// The annex entry grids worked with keys and the mouse: a typed row stays in edit mode until it is
+// left, confirmed or cancelled; rows inserted and deleted; texts bounded by their field.
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <functional>
+
+#include "AnexoIIFixture.h"
+#include "AnexoIIIFixture.h"
+#include "AnexoIVFixture.h"
+#include "GridKeys.h"
+
+namespace {
+
+using db::DataSetState;
+using gridtest::press;
+using ui::Button;
+
+// The grid row of the line (GRUPO, SEQ).
+int rowOf(const db::ClientDataSet& mes, int grupo, int seq)
+{
+    for (int r = 0; r < mes.recordCount(); ++r)
+        if (mes.valueAt(r, "GRUPO").asInteger() == grupo && mes.valueAt(r, "SEQ").asInteger() == seq) return r;
+    ADD_FAILURE() << "no line " << grupo << "/" << seq;
+    return 0;
+}
+
+// ---- typing an amount, then what the user does next (Annex IV, line 1/30, first month) ----
+
+struct Digitacao {
+    const char* nome;
+    std::function<void(Tfrmanexo2&, int row)> depois;
+    DataSetState estado;   // CDSMES afterwards
+    int pendentes;         // changes in the log
+    const char* celula;    // the cell as shown
+    Button resultado;      // how the form closed (None: open)
+    double guardado;       // VALOR1 of the line in the table
+};
+
+const Digitacao kDigitacoes[] = {
+    {"EscapeCancelsTheRowsEdit", [](Tfrmanexo2&, int) { press(Qt::Key_Escape); }, DataSetState::Browse, 0, "0,00",
+     Button::None, 0.0},
+    {"EscapeAfterEnterStillCancelsIt",
+     [](Tfrmanexo2&, int) {
+         press(Qt::Key_Return);
+         press(Qt::Key_Escape);
+     },
+     DataSetState::Browse, 0, "0,00", Button::None, 0.0},
+    {"EnterWritesTheCellAndKeepsTheRowInEditMode", [](Tfrmanexo2&, int) { press(Qt::Key_Return); },
+     DataSetState::Edit, 0, "77,50", Button::None, 0.0},
+    {"TabToTheNextCellKeepsTheRowInEditMode", [](Tfrmanexo2&, int) { press(Qt::Key_Tab); }, DataSetState::Edit, 0,
+     "77,50", Button::None, 0.0},
+    {"DownToTheNextRowPostsIt", [](Tfrmanexo2&, int) { press(Qt::Key_Down); }, DataSetState::Browse, 1, "77,50",
+     Button::None, 0.0},
+    {"ClickOnAnotherRowPostsIt", [](Tfrmanexo2& f, int row) { gridtest::clickCell(f, row + 2, 0); },
+     DataSetState::Browse, 1, "77,50", Button::None, 0.0},
+    {"OkClickedPostsAndSaves", [](Tfrmanexo2& f, int) { gridtest::click(f.btnOk); }, DataSetState::Browse, 0, "77,50",
+     Button::Ok, 77.5},
+    // The accelerator clicks the button without taking the focus from the cell editor.
+    {"OkByItsAcceleratorPostsAndSaves",
+     [](Tfrmanexo2& f, int) {
+         QSignalSpy clicado(f.btnOk, &QAbstractButton::clicked);
+         press(Qt::Key_O, Qt::AltModifier);
+         ASSERT_TRUE(clicado.wait());
+     },
+     DataSetState::Browse, 0, "77,50", Button::Ok, 77.5},
+};
+
+class GridTypingTest : public anexo4::AnexoIVTest, public ::testing::WithParamInterface<Digitacao> {};
+
+TEST_P(GridTypingTest, TypedAmount)
+{
+    const Digitacao& c = GetParam();
+    install("2018");
+    withForm([&](Tfrmanexo2& form) { form.btnOk->click(); });
+    withForm([&](Tfrmanexo2& form) {
+        const int row = rowOf(mes(), 1, 30);
+        gridtest::focusCell(form, row, 1);
+        gridtest::type("77,5");
+        EXPECT_EQ(mes().state(), DataSetState::Edit) << "typing puts the row in edit mode";
+        EXPECT_EQ(mes().recNo(), row + 1);
+        c.depois(form, row);
+        EXPECT_EQ(mes().state(), c.estado);
+        EXPECT_EQ(mes().ChangeCount(), c.pendentes);
+        EXPECT_EQ(gridtest::shown(form, row, 1), c.celula);
+        EXPECT_EQ(form.ModalResult, c.resultado);
+    });
+    EXPECT_TRUE(dialogs.shown().empty());
+    EXPECT_EQ(storedLine(1, 30)[5].asDouble(), c.guardado);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GridTypingTest, ::testing::ValuesIn(kDigitacoes),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
+// ---- typing, then "&Cancela" clicked, in each annex ----
+
+struct Cancelamento {
+    const char* nome;
+    bool postadoAntes;      // another line was typed and left (posted) before
+    Button resposta;        // answer to "Deseja cancelar as alterações?" (None: not asked)
+    Button resultado;       // how the form closed (None: it stays open)
+    DataSetState estado;    // CDSMES afterwards
+    int pendentes;          // changes left in the log
+    bool digitadoGuardado;  // the line being typed is saved
+    bool postadoGuardado;   // the line posted before is saved
+};
+
+// Annex II and III: the edit is cancelled, then the question only for logged changes; No keeps the
+// form open with the changes pending.
+const Cancelamento kCancelamentosIIeIII[] = {
+    {"TypingOnlyClosesWithoutQuestion", false, Button::None, Button::Cancel, DataSetState::Browse, 0, false, false},
+    {"PostedLineAnsweredYesDiscardsAll", true, Button::Yes, Button::Cancel, DataSetState::Browse, 0, false, false},
+    {"PostedLineAnsweredNoKeepsItPending", true, Button::No, Button::None, DataSetState::Browse, 1, false, false},
+};
+
+// Annex IV: without logged changes the cell being edited stays in edit mode and nothing is saved;
+// No saves everything, the cell being typed included.
+const Cancelamento kCancelamentosIV[] = {
+    {"TypingOnlyClosesWithoutQuestionInEditMode", false, Button::None, Button::Cancel, DataSetState::Edit, 0, false,
+     false},
+    {"PostedLineAnsweredYesDiscardsAll", true, Button::Yes, Button::Cancel, DataSetState::Browse, 0, false, false},
+    {"PostedLineAnsweredNoSavesBoth", true, Button::No, Button::Ok, DataSetState::Browse, 0, true, true},
+};
+
+// Types "55" into the value of the first line (after "66" into the second line, left with Up, when
+// asked), clicks "&Cancela" and checks the form, CDSMES, the question and the table. stored gives
+// the saved value of a line as text, empty when none.
+void cancelAfterTyping(db::ClientDataSet& mes, ui::ScriptedDialogs& dialogs, BimonthlyAnnexForm& form,
+                       const Cancelamento& c, int column,
+                       const std::function<std::string(int grupo, int seq)>& stored, const std::string& typed,
+                       const std::string& posted)
+{
+    gridtest::focusCell(form, 1, column);
+    if (c.postadoAntes) {
+        gridtest::type("66");
+        press(Qt::Key_Up);
+        ASSERT_EQ(mes.ChangeCount(), 1);
+    }
+    gridtest::focusCell(form, 0, column);
+    gridtest::type("55");
+    if (c.resposta != Button::None) dialogs.answer(c.resposta);
+    gridtest::click(form.BtnCancelar);
+    EXPECT_EQ(form.ModalResult, c.resultado);
+    EXPECT_EQ(mes.state(), c.estado);
+    EXPECT_EQ(mes.ChangeCount(), c.pendentes);
+    EXPECT_EQ(dialogs.pendingAnswers(), 0u);
+    if (c.resposta == Button::None) {
+        EXPECT_TRUE(dialogs.shown().empty());
+    } else {
+        ASSERT_EQ(dialogs.shown().size(), 1u);
+        bimestertest::expectYesNoQuestion(dialogs.shown()[0], "Deseja cancelar as alterações?");
+    }
+    const int grupo0 = static_cast<int>(mes.valueAt(0, "GRUPO").asInteger());
+    const int seq0 = static_cast<int>(mes.valueAt(0, "SEQ").asInteger());
+    const int grupo1 = static_cast<int>(mes.valueAt(1, "GRUPO").asInteger());
+    const int seq1 = static_cast<int>(mes.valueAt(1, "SEQ").asInteger());
+    const std::string primeiro = stored(grupo0, seq0), segundo = stored(grupo1, seq1);
+    EXPECT_EQ(primeiro, c.digitadoGuardado ? typed : "") << "the line being typed";
+    EXPECT_EQ(segundo, c.postadoGuardado ? posted : "") << "the line posted before";
+}
+
+class AnexoIIGridCancelTest : public anexo2::AnexoIITest, public ::testing::WithParamInterface<Cancelamento> {};
+
+TEST_P(AnexoIIGridCancelTest, TypedThenCancelClicked)
+{
+    install("2018");
+    withForm([&](Tfrmanexo4& form) { form.btnOk->click(); });
+    withForm([&](Tfrmanexo4& form) {
+        cancelAfterTyping(mes(), dialogs, form, GetParam(), 1, [&](int grupo, int seq) {
+            const DataPacket p = stored("WHERE BIM = 3 AND GRUPO = " + std::to_string(grupo) +
+                                        " AND SEQ = " + std::to_string(seq));
+            const double v = p.rows.at(0)[5].asDouble();
+            return v == 0.0 ? std::string() : bimestertest::brl(v);
+        }, "55,00", "66,00");
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AnexoIIGridCancelTest, ::testing::ValuesIn(kCancelamentosIIeIII),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
+class AnexoIIIGridCancelTest : public anexo3::AnexoIIITest, public ::testing::WithParamInterface<Cancelamento> {};
+
+TEST_P(AnexoIIIGridCancelTest, TypedThenCancelClicked)
+{
+    saveBimester();
+    withForm([&](Tfrmanexo5& form) {
+        cancelAfterTyping(mes(), dialogs, form, GetParam(), 1, [&](int grupo, int seq) {
+            const DataPacket p = stored("WHERE BIM = 3 AND GRUPO = " + std::to_string(grupo) +
+                                        " AND SEQ = " + std::to_string(seq));
+            return p.rows.at(0)[5].isNull() ? std::string() : p.rows.at(0)[5].asString();
+        }, "55", "66");
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AnexoIIIGridCancelTest, ::testing::ValuesIn(kCancelamentosIIeIII),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
+class AnexoIVGridCancelTest : public anexo4::AnexoIVTest, public ::testing::WithParamInterface<Cancelamento> {};
+
+TEST_P(AnexoIVGridCancelTest, TypedThenCancelClicked)
+{
+    install("2018");
+    withForm([&](Tfrmanexo2& form) { form.btnOk->click(); });
+    withForm([&](Tfrmanexo2& form) {
+        cancelAfterTyping(mes(), dialogs, form, GetParam(), 1, [&](int grupo, int seq) {
+            const double v = storedLine(grupo, seq)[5].asDouble();
+            return v == 0.0 ? std::string() : bimestertest::brl(v);
+        }, "55,00", "66,00");
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AnexoIVGridCancelTest, ::testing::ValuesIn(kCancelamentosIV),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
+// ---- rows inserted and deleted from the keyboard (Annex IV, 11 lines) ----
+
+struct Linhas {
+    const char* nome;
+    std::function<void(Tfrmanexo2&)> acoes;  // from the first cell of the third line
+    std::vector<Button> respostas;           // answers to "Delete record?"
+    int linhas;                              // rows in the grid afterwards
+    int pendentes;                           // changes in the log
+    size_t guardadas;                        // rows of the bimester in the table after Ok
+};
+
+void expectDeleteQuestion(const ui::RecordedDialog& d)
+{
+    EXPECT_EQ(d.text, "Delete record?");
+    EXPECT_EQ(d.caption, "Confirm");
+    EXPECT_EQ(d.icon, ui::Icon::Question);
+    EXPECT_EQ(d.buttons, (std::vector<Button>{Button::Yes, Button::No}));
+}
+
+const Linhas kLinhas[] = {
+    {"CtrlDeleteAnsweredYesDeletesTheRow", [](Tfrmanexo2&) { press(Qt::Key_Delete, Qt::ControlModifier); },
+     {Button::Yes}, 10, 1, 10},
+    {"CtrlDeleteAnsweredNoKeepsIt", [](Tfrmanexo2&) { press(Qt::Key_Delete, Qt::ControlModifier); }, {Button::No}, 11,
+     0, 11},
+    {"CtrlDeleteWhileTypingDeletesTheRow",
+     [](Tfrmanexo2&) {
+         gridtest::type("9");
+         press(Qt::Key_Delete, Qt::ControlModifier);
+     },
+     {Button::Yes}, 10, 1, 10},
+    {"InsertAddsAnEmptyRowBeforeTheCurrentOne",
+     [](Tfrmanexo2& f) {
+         const std::string terceira = gridtest::shown(f, 2, 0);
+         press(Qt::Key_Insert);
+         EXPECT_EQ(f.DataSource2->rowCount(), 12);
+         EXPECT_EQ(f.DBGrid1->currentIndex().row(), 2);
+         EXPECT_EQ(f.DataSource2->dataSet().state(), DataSetState::Insert);
+         EXPECT_EQ(gridtest::shown(f, 2, 0), "");
+         EXPECT_EQ(gridtest::shown(f, 3, 0), terceira);
+     },
+     {}, 12, 0, 11},
+    // The row has no group: the posting guard drops it when it is left.
+    {"InsertedRowTypedIsDroppedWhenLeft",
+     [](Tfrmanexo2&) {
+         press(Qt::Key_Insert);
+         gridtest::type("linha nova");
+         press(Qt::Key_Down);
+     },
+     {}, 11, 0, 11},
+    {"InsertedRowCancelledByEscape",
+     [](Tfrmanexo2&) {
+         press(Qt::Key_Insert);
+         press(Qt::Key_Escape);
+     },
+     {}, 11, 0, 11},
+    {"DownPastTheLastRowAppendsOneOnly",
+     [](Tfrmanexo2& f) {
+         gridtest::focusCell(f, 10, 0);
+         press(Qt::Key_Down);
+         EXPECT_EQ(f.DataSource2->rowCount(), 12);
+         EXPECT_EQ(f.DBGrid1->currentIndex().row(), 11);
+         EXPECT_EQ(f.DataSource2->dataSet().state(), DataSetState::Insert);
+         press(Qt::Key_Down);
+         EXPECT_EQ(f.DataSource2->rowCount(), 12) << "not past an empty new row";
+     },
+     {}, 12, 0, 11},
+    {"UpFromAnEmptyAppendedRowDropsIt",
+     [](Tfrmanexo2& f) {
+         gridtest::focusCell(f, 10, 0);
+         press(Qt::Key_Down);
+         press(Qt::Key_Up);
+         EXPECT_EQ(f.DataSource2->dataSet().state(), DataSetState::Browse);
+     },
+     {}, 11, 0, 11},
+};
+
+class GridRowsTest : public anexo4::AnexoIVTest, public ::testing::WithParamInterface<Linhas> {};
+
+TEST_P(GridRowsTest, Keys)
+{
+    const Linhas& c = GetParam();
+    install("2018");
+    withForm([&](Tfrmanexo2& form) { form.btnOk->click(); });
+    withForm([&](Tfrmanexo2& form) {
+        for (Button b : c.respostas) dialogs.answer(b);
+        gridtest::focusCell(form, 2, 0);
+        c.acoes(form);
+        EXPECT_EQ(form.DataSource2->rowCount(), c.linhas);
+        EXPECT_EQ(mes().recordCount(), c.linhas);
+        EXPECT_EQ(mes().ChangeCount(), c.pendentes);
+        EXPECT_EQ(dialogs.pendingAnswers(), 0u);
+        ASSERT_EQ(dialogs.shown().size(), c.respostas.size());
+        for (const auto& d : dialogs.shown()) expectDeleteQuestion(d);
+        gridtest::click(form.btnOk);
+        EXPECT_EQ(form.ModalResult, Button::Ok);
+    });
+    EXPECT_EQ(stored("WHERE BIM = 3").rows.size(), c.guardadas);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GridRowsTest, ::testing::ValuesIn(kLinhas),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
+// ---- a text longer than its field (Annex III) ----
+
+struct Texto {
+    const char* nome;
+    int coluna;
+    const char* campo;
+    size_t tamanho;  // characters the field holds
+};
+
+const Texto kTextos[] = {
+    {"ValueOfAHundredCharacters", 1, "VALOR1", 100},
+    {"CaptionOfAHundredAndFiftyCharacters", 0, "DESCR", 150},
+};
+
+class GridTextLengthTest : public anexo3::AnexoIIITest, public ::testing::WithParamInterface<Texto> {};
+
+TEST_P(GridTextLengthTest, TypingStopsAtTheFieldsSize)
+{
+    const Texto& c = GetParam();
+    const std::string digitado(300, 'x');
+    withForm([&](Tfrmanexo5& form) {
+        const int r = row(2, 130);
+        gridtest::focusCell(form, r, c.coluna);
+        gridtest::type(digitado);
+        ASSERT_NE(gridtest::editor(form), nullptr);
+        EXPECT_EQ(gridtest::editor(form)->text().toStdString(), digitado.substr(0, c.tamanho));
+        press(Qt::Key_Return);
+        EXPECT_EQ(mes().valueAt(r, c.campo).asString(), digitado.substr(0, c.tamanho));
+        gridtest::click(form.btnOk);
+        EXPECT_EQ(form.ModalResult, Button::Ok);
+    });
+    const DataPacket p = stored("WHERE GRUPO = 2 AND SEQ = 130");
+    ASSERT_EQ(p.rows.size(), 1u);
+    EXPECT_EQ(p.rows[0][c.coluna == 0 ? 4 : 5].asString(), digitado.substr(0, c.tamanho));
+    EXPECT_TRUE(dialogs.shown().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GridTextLengthTest, ::testing::ValuesIn(kTextos),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
+}  // namespace
