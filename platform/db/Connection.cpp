@@ -173,6 +173,11 @@ void keepConnectionsOnSignals()
     fb_shutdown_callback(status, refuseShutdownOnSignal, fb_shut_confirmation, nullptr);
 }
 
+void shutdownClient()
+{
+    fb_shutdown(5000, fb_shutrsn_app_stopped);
+}
+
 bool clientLibraryLoads(const std::string& name, std::string* resolved)
 {
     std::string lib = text::trim(name);

@@ -4,12 +4,12 @@
 #include <unistd.h>
 
 #include <QApplication>
-#include <QDialog>
-#include <QPointer>
 #include <QSocketNotifier>
-#include <QWidget>
+#include <QThread>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/db/Connection.h"
 #include "platform/ui/Application.h"
@@ -31,29 +31,20 @@ extern "C" void onTerminationSignal(int number)
     errno = saved;
 }
 
-// Closes the modal windows, a dialog as its Escape would (a form discards what was not saved).
-void closeModalWindows()
-{
-    QList<QPointer<QWidget>> modal;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && w->isModal()) modal.append(w);
-    for (const QPointer<QWidget>& w : modal) {
-        if (!w || !w->isVisible()) continue;
-        if (auto* dialog = qobject_cast<QDialog*>(w.data()))
-            dialog->reject();
-        else
-            w->close();
-        if (w && w->isVisible()) w->hide();
-    }
-}
-
 void endProgram()
 {
-    application().Terminate();
-    closeModalWindows();
-    // Ends every message loop, the nested ones of dialogs included; one that starts later (a start-up
-    // step's message box) returns at once.
-    QCoreApplication::exit(0);
+    // Only the main window's message loop runs: nothing is under way.
+    const bool waitingForUser =
+        QApplication::activeModalWidget() == nullptr && QThread::currentThread()->loopLevel() == 1;
+    if (waitingForUser) {
+        application().Terminate();
+        QCoreApplication::exit(0);
+        return;
+    }
+    // A dialog's answer would otherwise be taken for the user's and the work behind it go on.
+    db::shutdownClient();
+    std::fflush(nullptr);
+    std::_Exit(0);
 }
 
 }  // namespace
