@@ -33,9 +33,10 @@ using Clock = std::chrono::steady_clock;
 struct SignalCase {
     const char* name;
     int signal;
-    const char* open;   // menu item the driver clicks ("" for none)
+    const char* steps;  // what the driver does first (see tests/driver)
     const char* shown;  // the driver's report line once the program waits for its user
     std::function<void(testdb::Installation&)> prepare;
+    const char* unsaved = "";  // a table that must stay empty: its rows were never saved
 };
 
 void PrintTo(const SignalCase& c, std::ostream* os)
@@ -47,7 +48,7 @@ void PrintTo(const SignalCase& c, std::ostream* os)
 // launcher starts it, driven from inside by the test driver loaded as its style.
 class RunningProgram {
 public:
-    RunningProgram(const testdb::Installation& inst, const std::string& lockFolder, const std::string& open)
+    RunningProgram(const testdb::Installation& inst, const std::string& lockFolder, const std::string& steps)
         : report_(inst.folder() + "/driver.txt")
     {
         const std::string program = inst.folder() + "/prevcontas";
@@ -60,7 +61,7 @@ public:
         }
         env.insert(env.end(), {"QT_QPA_PLATFORM=offscreen", "LC_ALL=C.UTF-8", "FIREBIRD_LOCK=" + lockFolder,
                                std::string("QT_PLUGIN_PATH=") + PREV_PLUGINS_DIR, "QT_STYLE_OVERRIDE=prevdriver",
-                               "PREV_DRIVER_REPORT=" + report_, "PREV_DRIVER_OPEN=" + open});
+                               "PREV_DRIVER_REPORT=" + report_, "PREV_DRIVER_STEPS=" + steps});
         std::vector<char*> envp;
         for (auto& v : env) envp.push_back(v.data());
         envp.push_back(nullptr);
@@ -144,7 +145,7 @@ TEST_P(TerminationSignalsTest, EndsCleanly)
     const std::string lockFolder = inst.folder() + "/lock";
     fs::create_directory(lockFolder);
 
-    RunningProgram program(inst, lockFolder, c.open);
+    RunningProgram program(inst, lockFolder, c.steps);
     ASSERT_TRUE(program.started());
     ASSERT_TRUE(program.waitForReport(c.shown)) << program.report() << testdb::readFile(inst.folder() + "/output.txt");
 
@@ -176,16 +177,24 @@ TEST_P(TerminationSignalsTest, EndsCleanly)
     const DataPacket stored = fresh.select("SELECT ENTE_NOME FROM PREV_RESPONSAVEL");
     ASSERT_EQ(stored.rows.size(), 1u);
     EXPECT_EQ(stored.rows[0][0].asString(), "PREFEITURA MUNICIPAL DE EXEMPLO") << "the letter typed is not stored";
+    if (*c.unsaved) {
+        EXPECT_EQ(fresh.select(std::string("SELECT * FROM ") + c.unsaved).rows.size(), 0u) << c.unsaved;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Signals, TerminationSignalsTest,
     ::testing::Values(
         SignalCase{"TermWhileTheMainWindowWaits", SIGTERM, "", "window", {}},
-        SignalCase{"HangUpWithTheGeneralInformationFormOpen", SIGHUP, "Informações Gerais", "form frmcadgeral", {}},
+        SignalCase{"HangUpWithTheGeneralInformationFormOpen", SIGHUP, "menu Informações Gerais|type X",
+                   "form frmcadgeral", {}},
         SignalCase{"InterruptWhileAStartUpWarningWaits", SIGINT, "",
                    "message Não foram Encontradas Entidades do tipo \"INSTITUTO OU FUNDO DE PREVIDÊNCIA!.",
-                   [](testdb::Installation& inst) { inst.exec("UPDATE TABEMPRESA SET TIPO = 1 WHERE TIPO = 8"); }}),
+                   [](testdb::Installation& inst) { inst.exec("UPDATE TABEMPRESA SET TIPO = 1 WHERE TIPO = 8"); }},
+        // Answered "No", the question would store the new bimester's lines.
+        SignalCase{"TermWhileAskingWhetherToDiscardAnAnnexsNewLines", SIGTERM,
+                   "combo cbBim 0|list lstBIMESTRAIS 2|button &Digitar|button BtnCancelar",
+                   "message Deseja cancelar as alterações?", {}, "PREV_ANEXO2"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
