@@ -47,17 +47,20 @@ TEditMask TEditMask::Parse(const std::string& Mask)
         }
         if (c == QLatin1Char('!')) continue;
         bool literal = true;
+        bool required = false;
         if (c == QLatin1Char('\\') && i + 1 < mask.size()) {
             c = mask[++i];
         } else if (QChar q = qtPlaceholder(c); !q.isNull()) {
             m.QtMask += q;
             literal = false;
+            required = QStringLiteral("0LAC").contains(c);
         }
         if (literal) {
             if (kQtSpecial.contains(c)) m.QtMask += QLatin1Char('\\');
             m.QtMask += c;
         }
         m.Literal.push_back(literal);
+        m.Required.push_back(required);
     }
     m.QtMask += QLatin1Char(';') + m.Blank;
     return m;
@@ -66,6 +69,20 @@ TEditMask TEditMask::Parse(const std::string& Mask)
 bool TEditMask::IsLiteral(qsizetype Place) const
 {
     return Place >= 0 && static_cast<size_t>(Place) < Literal.size() && Literal[static_cast<size_t>(Place)];
+}
+
+bool TEditMask::Filled(const QString& Shown) const
+{
+    bool typed = false;
+    bool missing = false;
+    for (size_t i = 0; i < Literal.size(); ++i) {
+        if (Literal[i]) continue;
+        const qsizetype place = static_cast<qsizetype>(i);
+        const bool blank = place >= Shown.size() || Shown[place] == Blank;
+        if (!blank) typed = true;
+        else if (Required[i]) missing = true;
+    }
+    return !typed || !missing;
 }
 
 QString TEditMask::Text(const QString& Shown) const

@@ -1,8 +1,11 @@
 #include "app/UCADGERAL.h"
 
+#include <QFocusEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 #include "app/BaseDados.h"
 #include "app/uFuncoes.h"
@@ -16,6 +19,8 @@ Tfrmcadgeral* frmcadgeral = nullptr;
 namespace {
 
 const char* const kSqlGeral = "SELECT * FROM PREV_RESPONSAVEL";
+// The masked edit's error when a required place is left unfilled.
+const char* const kValorInvalido = "Invalid input value.  Use escape key to abandon changes";
 
 bool editing(const db::ClientDataSet& ds)
 {
@@ -69,10 +74,12 @@ Tfrmcadgeral::Tfrmcadgeral(QWidget* owner)
         CDSGERAL.addFieldDef(FieldDef{c.name, FieldType::String, c.size, 0});
         QLineEdit* edit = findChild<QLineEdit*>(QStringLiteral("edit") + QLatin1String(c.name));
         Vinculo v{edit, c.name, TEditMask::Parse(c.mask), *c.mask != '\0'};
-        if (v.masked)
+        if (v.masked) {
             edit->setInputMask(v.mask.QtMask);
-        else
+            edit->installEventFilter(this);
+        } else {
             edit->setMaxLength(c.size);
+        }
         vinculos_.push_back(v);
     }
     for (size_t i = 0; i < vinculos_.size(); ++i)
@@ -131,6 +138,7 @@ void Tfrmcadgeral::BitBtn2Click()
 {
     // Nothing to save when the creation could not open the row.
     if (CDSGERAL.active()) {
+        for (Vinculo& v : vinculos_) ValidaCampo(v);
         if (editing(CDSGERAL)) CDSGERAL.post();
         // A refused row is reported and stays pending with what was typed: the form stays open to
         // correct it or cancel.
@@ -178,22 +186,80 @@ void Tfrmcadgeral::MostraCampos()
 {
     for (const Vinculo& v : vinculos_) {
         v.edit->setReadOnly(!CDSGERAL.active());
+        if (v.modificado) continue;
         const std::string value = CDSGERAL.active() ? CDSGERAL.fieldByName(v.field).asString() : "";
         if (v.valor() != value) v.edit->setText(QString::fromStdString(value));
     }
 }
 
-void Tfrmcadgeral::CampoDigitado(const Vinculo& v)
+void Tfrmcadgeral::CampoDigitado(Vinculo& v)
 {
     if (!CDSGERAL.active()) return;
-    const std::string value = v.valor();
     gravando_ = true;
     try {
         if (!editing(CDSGERAL)) CDSGERAL.edit();  // an empty data set gets its first row
-        CDSGERAL.fieldByName(v.field).setAsString(value);
+        if (v.masked)
+            v.modificado = true;
+        else
+            CDSGERAL.fieldByName(v.field).setAsString(v.valor());
     } catch (...) {
         gravando_ = false;
         throw;
     }
     gravando_ = false;
+}
+
+void Tfrmcadgeral::ValidaCampo(Vinculo& v)
+{
+    if (!v.modificado || !CDSGERAL.active()) return;
+    if (!v.mask.Filled(v.edit->displayText())) {
+        ++recusas_;
+        v.edit->setFocus();
+        v.edit->selectAll();
+        throw EDatabaseError(kValorInvalido);
+    }
+    gravando_ = true;
+    try {
+        if (!editing(CDSGERAL)) CDSGERAL.edit();
+        CDSGERAL.fieldByName(v.field).setAsString(v.valor());
+    } catch (...) {
+        gravando_ = false;
+        throw;
+    }
+    gravando_ = false;
+    v.modificado = false;
+}
+
+void Tfrmcadgeral::RestauraCampo(Vinculo& v)
+{
+    v.modificado = false;
+    const std::string value = CDSGERAL.active() ? CDSGERAL.fieldByName(v.field).asString() : "";
+    v.edit->setText(QString::fromStdString(value));
+    v.edit->selectAll();
+}
+
+bool Tfrmcadgeral::eventFilter(QObject* watched, QEvent* event)
+{
+    for (size_t i = 0; i < vinculos_.size(); ++i) {
+        Vinculo& v = vinculos_[i];
+        if (v.edit != watched) continue;
+        if (event->type() == QEvent::FocusOut) {
+            // Leaving for another control of the form, not for another window (the error box itself).
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && v.modificado) {
+                // Checked once the focus has moved; a click on "&Ok" checks it first and shows the
+                // refusal itself.
+                const int recusas = recusas_;
+                QTimer::singleShot(0, this, [this, i, recusas] {
+                    if (recusas == recusas_ && isVisible()) ui::guarded([this, i] { ValidaCampo(vinculos_[i]); })();
+                });
+            }
+        } else if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
+                   v.modificado) {
+            RestauraCampo(v);
+            return true;
+        }
+        break;
+    }
+    return QDialog::eventFilter(watched, event);
 }

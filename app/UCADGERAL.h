@@ -54,6 +54,8 @@ public:
 protected:
     // Escape and the close box go the way of "&Cancela".
     void reject() override;
+    // A masked edit is checked when it is left; Escape there takes back what was typed.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct Vinculo {
@@ -61,16 +63,23 @@ private:
         std::string field;
         TEditMask mask;
         bool masked;
+        // A masked edit keeps what is typed until it is left or "&Ok" is clicked.
+        bool modificado = false;
         // The field value of what the edit shows.
         std::string valor() const;
     };
     void MostraCampos();
-    void CampoDigitado(const Vinculo& v);
+    void CampoDigitado(Vinculo& v);
+    // Stores what a masked edit holds; a value whose required places are not all filled is refused
+    // with the masked edit's invalid-input error, the edit keeping the focus.
+    void ValidaCampo(Vinculo& v);
+    void RestauraCampo(Vinculo& v);
 
     std::unique_ptr<Ui::Tfrmcadgeral> ui_;
     std::vector<Vinculo> vinculos_;
     int DataSource1 = -1;  // subscription of the edits to CDSGERAL
     bool gravando_ = false;
+    int recusas_ = 0;  // refusals shown, so that one leaving of an edit shows at most one
 };
 
 extern Tfrmcadgeral* frmcadgeral;

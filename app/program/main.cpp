@@ -6,6 +6,7 @@
 #include "app/ConfigPaths.h"
 #include "app/Programa.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/TerminationSignals.h"
 #include "statements/Statements.h"
 
 namespace fs = std::filesystem;
@@ -28,6 +29,7 @@ int main(int argc, char** argv)
     const std::vector<std::string> params(argv, argv + argc);
     SetModulePaths(programFile(argc > 0 ? argv[0] : nullptr));
     ui::QtApplication qtApp(argc, argv);
+    ui::endOnTerminationSignals();
     RegisterStatements();
     const int exitCode = ProgramBlock(params);
     ClearModulePaths();

@@ -50,6 +50,13 @@ IAttachment* attach(const ConnectionParams& p, bool create, int pageSize)
     }
 }
 
+// Refuses the client library's own shutdown on a signal; any other shutdown (the process exiting)
+// goes ahead.
+int refuseShutdownOnSignal(const int reason, const int, void*)
+{
+    return reason == fb_shutrsn_signal ? 1 : 0;  // non-zero refuses
+}
+
 void releaseQuietly(IAttachment* att)
 {
     fb::Status st;
@@ -158,6 +165,17 @@ void Connection::dropDatabase(const ConnectionParams& params)
     } catch (const FbException& e) {
         fb::raise(e);
     }
+}
+
+void keepConnectionsOnSignals()
+{
+    ISC_STATUS_ARRAY status{};
+    fb_shutdown_callback(status, refuseShutdownOnSignal, fb_shut_confirmation, nullptr);
+}
+
+void shutdownClient()
+{
+    fb_shutdown(5000, fb_shutrsn_app_stopped);
 }
 
 bool clientLibraryLoads(const std::string& name, std::string* resolved)

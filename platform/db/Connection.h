@@ -68,6 +68,13 @@ void runScript(Connection& conn, const std::string& script);
 // Splits a script as runScript does (for tests and tools).
 std::vector<std::string> splitScript(const std::string& script);
 
+// The client library shuts every connection of the process on SIGINT and SIGTERM and leaves the
+// program running without them; this makes it leave the connections, and the ending, to the program.
+void keepConnectionsOnSignals();
+// Detaches every connection of the process at once, rolling back what was not committed, and closes
+// the engine, which removes its lock files (the process then ends).
+void shutdownClient();
+
 // Tells whether the Firebird client library named by a configuration value can be loaded.
 // Windows names ("fbclient.dll", any case) stand for libfbclient.so.2.
 bool clientLibraryLoads(const std::string& name, std::string* resolved = nullptr);

@@ -96,6 +96,16 @@ std::optional<std::pair<size_t, size_t>> findSection(const Lines& lines, const s
     return std::nullopt;
 }
 
+// A value as the profile functions return it: blanks around it dropped, then one pair of matching
+// quotes around it removed.
+std::string profileValue(const std::string& written)
+{
+    std::string v = text::trim(written);
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+        v = v.substr(1, v.size() - 2);
+    return v;
+}
+
 }  // namespace
 
 IniFile::IniFile(std::string path) : path_(std::move(path)) {}
@@ -108,7 +118,7 @@ std::string IniFile::readString(const std::string& section, const std::string& k
     if (!range) return defaultValue;
     for (size_t i = range->first + 1; i < range->second; ++i) {
         auto k = keyOf(lines.decoded[i]);
-        if (k && text::sameText(k->first, key)) return lines.decoded[i].substr(k->second);
+        if (k && text::sameText(k->first, key)) return profileValue(lines.decoded[i].substr(k->second));
     }
     return defaultValue;
 }

@@ -19,8 +19,10 @@ class IniFile {
 public:
     explicit IniFile(std::string path);
 
-    // The value as written after '=' (a CRLF file's CR removed). Lines that are not valid UTF-8
-    // are read as WIN1252. The first matching section and key win.
+    // The value after '=' as the profile functions give it: blanks around key and value dropped,
+    // then one pair of matching quotes (" or ') around the value removed. A CRLF file's CR and a
+    // leading BOM are ignored; lines that are not valid UTF-8 are read as WIN1252. Only the first
+    // section of a name is searched, and its first matching key wins.
     std::string readString(const std::string& section, const std::string& key,
                            const std::string& defaultValue) const;
 

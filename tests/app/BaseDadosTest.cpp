@@ -49,6 +49,23 @@ TEST_F(BaseDadosTest, StartUpBuildsTheEngineAndLeavesPlanoClosed)
     EXPECT_EQ(dm->Conexao.params.database, inst.yearDatabase());
 }
 
+TEST_F(BaseDadosTest, HandEditedConfigurationOpensTheYearDatabase)
+{
+    testdb::Installation inst("2018");
+    inst.createDatabases();
+    // Blanks around keys and values, quotes, CRLF and a BOM, as an administrator's editor leaves them.
+    std::ofstream(inst.folder() + "/Qorv.ini", std::ios::binary | std::ios::trunc)
+        << "\xEF\xBB\xBF[QORV]\r\n"
+           "ano = 2018\r\n"
+           "SO_Servidor=LINUX \r\n"
+           " Caminho_Base_Dados = \"" + inst.folder() + "/\" \r\n"
+           "DLL = \r\n";
+    auto dm = create();  // any dialog would fail the test
+    EXPECT_TRUE(dm->Conexao.connected());
+    EXPECT_EQ(dm->Conexao.params.database, inst.folder() + "/ARQ2018/QORV2018.FDB");
+    ASSERT_TRUE(dm->PCASP_OBJ);
+}
+
 TEST_F(BaseDadosTest, TocantinsIn2018KeepsTheOldCodification)
 {
     testdb::Installation inst("2018");

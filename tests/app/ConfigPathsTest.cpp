@@ -394,18 +394,43 @@ TEST_F(IniFileTest, ReadsAsTheProfileFunctionsDo)
         const char* expected;
     };
     const Case cases[] = {
+        // names without regard to case, blanks around names, keys and values dropped
         {"[qorv]\nANO=2019\n", "QORV", "Ano", "2019"},
+        {"[ QORV ]\n  Servidor = srv \n", "QORV", "Servidor", "srv"},
+        {"[QORV]\nano = 2018\n", "QORV", "ano", "2018"},
+        {"[QORV]\nAno=\t2019\t\n", "QORV", "Ano", "2019"},
+        {"[QORV]\nCaminho_Base_Dados = /dados/QORV_8/ \n", "QORV", "Caminho_Base_Dados", "/dados/QORV_8/"},
+        // one pair of matching quotes around the value removed, what they hold kept
+        {"[QORV]\nServidor=\"srv\"\n", "QORV", "Servidor", "srv"},
+        {"[QORV]\nServidor = 'srv' \n", "QORV", "Servidor", "srv"},
+        {"[QORV]\nServidor=\" srv \"\n", "QORV", "Servidor", " srv "},
+        {"[QORV]\nServidor=\"\"srv\"\"\n", "QORV", "Servidor", "\"srv\""},
+        {"[QORV]\nServidor=\"srv'\n", "QORV", "Servidor", "\"srv'"},
+        {"[QORV]\nServidor=\"srv\n", "QORV", "Servidor", "\"srv"},
+        {"[QORV]\nServidor=a \"b\"\n", "QORV", "Servidor", "a \"b\""},
+        {"[QORV]\nDLL=\"\"\n", "QORV", "DLL", ""},
+        {"[QORV]\nDLL=\"\n", "QORV", "DLL", "\""},
+        // CRLF line ends and a BOM
         {"[QORV]\r\nCaminho_Base_Dados=C:\\QORV_8\\\r\n", "QORV", "caminho_base_dados", "C:\\QORV_8\\"},
-        {"[ QORV ]\n  Servidor = srv \n", "QORV", "Servidor", " srv "},
-        {"[QORV]\nDLL=\n", "QORV", "DLL", ""},
-        {"[QORV]\n;Ano=1999\nAno=2019\n", "QORV", "Ano", "2019"},
-        {"[OUTRA]\nAno=1999\n[QORV]\nAno=2019\n", "QORV", "Ano", "2019"},
-        {"[QORV]\nAno=2019\nAno=2020\n", "QORV", "Ano", "2019"},
-        {"[QORV]\nServidor=srv\n", "QORV", "Ano", "default"},
-        {"[OUTRA]\nAno=2019\n", "QORV", "Ano", "default"},
-        {"Ano=2019\n", "QORV", "Ano", "default"},
-        {"[QORV]\nNome=S\xE3o Jos\xE9\r\n", "QORV", "Nome", "São José"},
+        {"[QORV]\r\nSO_Servidor=LINUX \r\n", "QORV", "SO_Servidor", "LINUX"},
         {"\xEF\xBB\xBF[QORV]\nNome=São José\n", "QORV", "Nome", "São José"},
+        {"\xEF\xBB\xBF[QORV]\r\nano = 2018\r\n", "QORV", "ano", "2018"},
+        // an empty value is a value; a missing key gives the default
+        {"[QORV]\nDLL=\n", "QORV", "DLL", ""},
+        {"[QORV]\nDLL =   \n", "QORV", "DLL", ""},
+        {"[QORV]\nServidor=srv\n", "QORV", "Ano", "default"},
+        {"Ano=2019\n", "QORV", "Ano", "default"},
+        {"[QORV]\n;Ano=1999\nAno=2019\n", "QORV", "Ano", "2019"},
+        // a key twice: the first wins
+        {"[QORV]\nAno=2019\nAno=2020\n", "QORV", "Ano", "2019"},
+        {"[QORV]\n Ano = 2019\nano=2020\n", "QORV", "ANO", "2019"},
+        // a section twice: only the first is searched
+        {"[QORV]\nAno=2019\n[OUTRA]\nx=1\n[QORV]\nAno=2020\n", "QORV", "Ano", "2019"},
+        {"[QORV]\nAno=2019\n[qorv]\nServidor=srv\n", "QORV", "Servidor", "default"},
+        {"[OUTRA]\nAno=1999\n[QORV]\nAno=2019\n", "QORV", "Ano", "2019"},
+        {"[OUTRA]\nAno=2019\n", "QORV", "Ano", "default"},
+        // texts that are not UTF-8 are WIN1252
+        {"[QORV]\nNome=S\xE3o Jos\xE9\r\n", "QORV", "Nome", "São José"},
     };
     for (const auto& c : cases) {
         writeBytes(file("a.ini"), c.bytes);

@@ -216,6 +216,78 @@ INSTANTIATE_TEST_SUITE_P(
                  "Prefeito Municipal de São José"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A key pressed on a widget, as a user does.
+void press(QWidget* widget, Qt::Key key)
+{
+    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(widget, &down);
+    QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier);
+    QApplication::sendEvent(widget, &up);
+}
+
+const char* const kCampoInvalido =
+    "Conteúdo do campo informado Inválido!! Após [Ok], Pressione [Esc] para retornar o conteúdo anterior";
+
+struct ShortCepCase {
+    const char* name;
+    // Leaves the CEP edit, or saves straight from it.
+    std::function<void(Tfrmcadgeral&)> leave;
+};
+
+class CadGeralShortCepTest : public CadGeralTest, public ::testing::WithParamInterface<ShortCepCase> {};
+
+// "123" typed into a CEP (five digits required) is refused with the translated invalid-input message,
+// once; the edit keeps the focus, nothing is stored, Escape takes the typing back and "&Ok" then
+// saves the rest.
+TEST_P(CadGeralShortCepTest, HalfTypedCepIsRefusedAndNotStored)
+{
+    std::vector<Row> before;
+    openForm([&](Tfrmcadgeral& f) {
+        before = rows();
+        f.show();
+        f.activateWindow();
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::activeWindow(), &f);
+        QLineEdit* cep = f.EditOf("ENTE_CEP");
+        type(f.EditOf("ENTE_NOME"), "NOVO NOME");
+        type(cep, "123");
+        EXPECT_EQ(cep->displayText().toStdString(), "123__-___");
+
+        dialogs.answer(ui::Button::Ok);
+        GetParam().leave(f);
+        QApplication::processEvents();
+        EXPECT_EQ(dialogs.shown().size(), 2u) << "one message";
+        EXPECT_EQ(dialogs.shown().back().text, kCampoInvalido);
+        EXPECT_EQ(dialogs.shown().back().caption, "Atenção");
+        EXPECT_EQ(dialogs.shown().back().icon, ui::Icon::Information);
+        EXPECT_EQ(QApplication::focusWidget(), cep);
+        EXPECT_EQ(f.ModalResult, ui::Button::None) << "the form stays open";
+        EXPECT_EQ(rows(), before) << "nothing is stored";
+
+        press(cep, Qt::Key_Escape);
+        EXPECT_EQ(f.ModalResult, ui::Button::None) << "Escape takes the typing back, the form stays open";
+        EXPECT_EQ(cep->displayText().toStdString(), "_____-___");
+        f.BitBtn2->click();
+        EXPECT_EQ(f.ModalResult, ui::Button::Ok);
+        return f.result();
+    });
+    ASSERT_EQ(rows().size(), 1u);
+    EXPECT_EQ(rows()[0].at("ENTE_NOME"), "NOVO NOME");
+    EXPECT_EQ(rows()[0].at("ENTE_CEP"), before.at(0).at("ENTE_CEP"));
+    EXPECT_EQ(dialogs.shown().size(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Leaving, CadGeralShortCepTest,
+    ::testing::Values(ShortCepCase{"TabToTheNextEdit", [](Tfrmcadgeral& f) { press(f.EditOf("ENTE_CEP"), Qt::Key_Tab); }},
+                      ShortCepCase{"ClickOnOk",
+                                   [](Tfrmcadgeral& f) {
+                                       f.BitBtn2->setFocus(Qt::MouseFocusReason);
+                                       f.BitBtn2->click();
+                                   }},
+                      ShortCepCase{"EnterOnTheEdit", [](Tfrmcadgeral& f) { press(f.EditOf("ENTE_CEP"), Qt::Key_Return); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(CadGeralTest, CancelAfterTypingLeavesTheTableUnchanged)
 {
     std::vector<Row> before;
@@ -412,6 +484,7 @@ struct EditMaskCase {
     const char* qtMask;
     const char* shown;
     const char* value;
+    bool filled = true;  // every required place typed, or nothing typed
 };
 
 class EditMaskTest : public ::testing::TestWithParam<EditMaskCase> {};
@@ -421,6 +494,7 @@ TEST_P(EditMaskTest, MaskAndStoredValueOfTheShownText)
     const TEditMask m = TEditMask::Parse(GetParam().mask);
     EXPECT_EQ(m.QtMask.toStdString(), GetParam().qtMask);
     EXPECT_EQ(m.ValueOf(QString::fromUtf8(GetParam().shown)), GetParam().value);
+    EXPECT_EQ(m.Filled(QString::fromUtf8(GetParam().shown)), GetParam().filled);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -431,8 +505,13 @@ INSTANTIATE_TEST_SUITE_P(
         EditMaskCase{"99.999.999/9999-99;0;_", "00.000.000/0000-00;_", "12.34_.___/____-__", "1234"},
         EditMaskCase{"99.999.999/9999-99;1;_", "00.000.000/0000-00;_", "__.___.___/____-__", ""},
         EditMaskCase{"00000\\-999;1;_", "99999-000;_", "13560-000", "13560-000"},
+        EditMaskCase{"00000\\-999;1;_", "99999-000;_", "13560-___", "13560-"},
+        EditMaskCase{"00000\\-999;1;_", "99999-000;_", "123__-___", "123  -", false},
+        EditMaskCase{"00000\\-999;1;_", "99999-000;_", "_____-9__", "     -9", false},
+        EditMaskCase{"00000\\-999;1;_", "99999-000;_", "_____-___", ""},
         EditMaskCase{"9.9.9.9.9.99.99;1;_", "0.0.0.0.0.00.00;_", "1.2._._._.__.__", "1.2. . . .  ."},
         EditMaskCase{">LL;0;*", ">AA;*", "SP", "SP"},
+        EditMaskCase{">LL;0;*", ">AA;*", "S*", "S", false},
         EditMaskCase{"<>cc!;1; ", "!xx; ", "ab", "ab"}));
 
 }  // namespace
