@@ -128,7 +128,7 @@ const Guardado kGuardados[] = {
     {"99999999999.995", "99999999999.995"},
 };
 
-class StoredAmountTest : public AnexoIITest, public ::testing::WithParamInterface<Guardado> {
+class SavedLinesTest : public AnexoIITest {
 protected:
     // The lines of bimester 3 saved, then line 1/10 changed behind the program's back.
     void prepare(const std::string& valor)
@@ -141,6 +141,8 @@ protected:
         inst->exec("UPDATE PREV_ANEXO4 SET VALOR2 = " + valor + " WHERE BIM = 3 AND GRUPO = 1 AND SEQ = 10");
     }
 };
+
+class StoredAmountTest : public SavedLinesTest, public ::testing::WithParamInterface<Guardado> {};
 
 TEST_P(StoredAmountTest, ReportStopsWithAMessageNamingTheLineAndTheGridShowsNoFigure)
 {
@@ -160,7 +162,7 @@ TEST_P(StoredAmountTest, ReportStopsWithAMessageNamingTheLineAndTheGridShowsNoFi
 INSTANTIATE_TEST_SUITE_P(Table, StoredAmountTest, ::testing::ValuesIn(kGuardados),
                          [](const auto& info) { return "Case" + std::to_string(info.index); });
 
-TEST_F(StoredAmountTest, LargestAmountPrintsAsStored)
+TEST_F(SavedLinesTest, LargestAmountPrintsAsStored)
 {
     prepare("-99999999999.99");
     const report::Document doc = document();
@@ -168,6 +170,45 @@ TEST_F(StoredAmountTest, LargestAmountPrintsAsStored)
     EXPECT_TRUE(testsupport::has(textos, "-99.999.999.999,99"));
     for (const std::string& t : textos) EXPECT_EQ(t.find("922.337"), std::string::npos) << t;
 }
+
+// Lines in range whose sum is not.
+struct Soma {
+    const char* nome;
+    std::vector<std::string> linhas;  // SET ... WHERE of PREV_ANEXO4, bimester 3
+    const char* mensagem;
+};
+
+const Soma kSomas[] = {
+    {"RevenueTotal",
+     {"VALOR1 = 60000000000 WHERE GRUPO = 1 AND SEQ = 10", "VALOR1 = 60000000000 WHERE GRUPO = 1 AND SEQ = 20"},
+     "60000000000 + 60000000000\rLinha: \"Totais de I. Receita\""},
+    {"ExpenseTotal",
+     {"VALOR2 = -99999999999.99 WHERE GRUPO = 2 AND SEQ = 10", "VALOR2 = -0.01 WHERE GRUPO = 2 AND SEQ = 20"},
+     "-99999999999.99 + -0.01\rLinha: \"Totais de II. Despesa\""},
+    {"Result",
+     {"VALOR1 = 99999999999.99 WHERE GRUPO = 1 AND SEQ = 10", "VALOR1 = -0.01 WHERE GRUPO = 2 AND SEQ = 10"},
+     "99999999999.99 - -0.01\rLinha: \"III. Resultado Previdenciário (I-II)\""},
+};
+
+class SumOutOfRangeTest : public SavedLinesTest, public ::testing::WithParamInterface<Soma> {};
+
+TEST_P(SumOutOfRangeTest, ReportStopsWithAMessageNamingTheTotalsLine)
+{
+    const Soma& soma = GetParam();
+    prepare("0");
+    for (const std::string& l : soma.linhas) inst->exec("UPDATE PREV_ANEXO4 SET " + l + " AND BIM = 3");
+    withForm([&](Tfrmanexo4&) {
+        try {
+            dmPrevAnexoII->relatorio();
+            ADD_FAILURE() << "the report was built";
+        } catch (const EAmountOutOfRange& e) {
+            EXPECT_EQ(std::string(e.what()), kFaixa + std::string(soma.mensagem));
+        }
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SumOutOfRangeTest, ::testing::ValuesIn(kSomas),
+                         [](const auto& info) { return std::string(info.param.nome); });
 
 TEST_F(AnexoIITest, LedgerSumOutOfRangeStopsTheImportWithTheLine)
 {
