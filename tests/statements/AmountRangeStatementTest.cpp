@@ -34,4 +34,28 @@ TEST_F(LedgerSumTest, ReceiptSumOutOfRangeNamesTheLine)
     EXPECT_TRUE(dialogs.shown().empty());
 }
 
+TEST_F(LedgerSumTest, ReceiptsInRangeWhoseTotalIsNotStopTheReportAtTheTotal)
+{
+    // 60 billion under each of two revenue titles: each line holds, their sum does not.
+    for (const char* codre : {"1210.29.07.00", "7210.29.01.00"})
+        inst.exec(std::string("INSERT INTO CONDIA_TCE (DATAE, IE, UG, BALCO, DEBIT, CREDI, CODRE, HISTORICO) VALUES "
+                              "('10.01.2012', 10, 7, '191140101', 60000000000, 0, '") +
+                  codre + "', 'Receita realizada')");
+    bool stopped = false;
+    testprog::runProgram(testprog::kLauncher, [&] {
+        TfrmbalancoFinanceiro form(PrincipalPrev);
+        form.FormCreate();
+        try {
+            form.relatorio();
+        } catch (const EAmountOutOfRange& e) {
+            stopped = true;
+            EXPECT_EQ(std::string(e.what()),
+                      "Valor fora da faixa permitida (de -99.999.999.999,99 a 99.999.999.999,99): "
+                      "60000001230.75 + 60000000500\rLinha: \"TOTAL\"");
+        }
+    });
+    EXPECT_TRUE(stopped);
+    EXPECT_TRUE(dialogs.shown().empty());
+}
+
 }  // namespace

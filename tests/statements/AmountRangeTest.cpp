@@ -2,6 +2,9 @@
 // message that names the line where they come from the database or from a sum of the ledger.
 #include <QApplication>
 #include <QLineEdit>
+#include <functional>
+#include <utility>
+#include <vector>
 #include <QTest>
 
 #include "AnexoIIFixture.h"
@@ -114,6 +117,49 @@ TEST_P(TypedAmountTest, IsStoredExactlyOrRefusedWithTheTextKept)
 
 INSTANTIATE_TEST_SUITE_P(Table, TypedAmountTest, ::testing::ValuesIn(kDigitados),
                          [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+// However the cell is left, a refused amount brings the grid back to it with the typed text.
+TEST_F(AnexoIITest, RefusedAmountIsEditedAgainWhicheverWayTheCellIsLeft)
+{
+    install("2012");
+    withForm([&](Tfrmanexo4& form) {
+        form.show();
+        QTableView* grade = form.DBGrid1;
+        const QModelIndex celula = form.DataSource2->index(0, 2);  // VALOR2 of line 1/10
+        const std::vector<std::pair<const char*, std::function<void(QWidget*)>>> saidas = {
+            {"Tab", [](QWidget* editor) { QTest::keyClick(editor, Qt::Key_Tab); }},
+            {"Enter", [](QWidget* editor) { QTest::keyClick(editor, Qt::Key_Enter); }},
+            {"click on another row",
+             [&](QWidget*) {
+                 const QRect r = grade->visualRect(form.DataSource2->index(2, 1));
+                 QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, r.center());
+             }},
+        };
+        for (const auto& [nome, sai] : saidas) {
+            SCOPED_TRACE(nome);
+            const size_t antes = dialogs.shown().size();
+            dialogs.answer(Button::Ok);
+            grade->setFocus();
+            grade->setCurrentIndex(celula);
+            grade->edit(celula);
+            auto* editor = qobject_cast<QLineEdit*>(grade->indexWidget(celula));
+            ASSERT_NE(editor, nullptr);
+            editor->selectAll();
+            QTest::keyClicks(editor, "1e308");
+            sai(editor);
+            settle();
+            ASSERT_EQ(dialogs.shown().size(), antes + 1);
+            EXPECT_EQ(dialogs.shown().back().text,
+                      std::string("O valor digitado não pode ser guardado exatamente: 1e308") + kRecusa);
+            EXPECT_EQ(grade->currentIndex(), celula);
+            editor = qobject_cast<QLineEdit*>(grade->indexWidget(celula));
+            ASSERT_NE(editor, nullptr);
+            EXPECT_EQ(editor->text(), "1e308");
+            QTest::keyClick(editor, Qt::Key_Escape);
+            settle();
+        }
+    });
+}
 
 // A value that another program wrote in PREV_ANEXO4.
 struct Guardado {
