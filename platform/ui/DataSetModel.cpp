@@ -135,7 +135,7 @@ Currency DataSetModel::parseAmount(const QString& text) const
 {
     bool ok = false;
     const double v = locale_.toDouble(text.trimmed(), &ok);
-    if (!ok && !std::isinf(v)) return Currency::fromDouble(parseNumber(text));  // raises the conversion error
+    if (!ok && !std::isinf(v)) parseNumber(text);  // not a number: raises its conversion error
     // The shortest decimal that reads back as v is the one typed whenever it has no more digits
     // than an amount in range can have.
     const QString plain = QString::number(v, 'f', QLocale::FloatingPointShortest);
