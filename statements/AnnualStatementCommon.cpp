@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/AmountOnLine.h"
 #include "app/uFuncoes.h"
 #include "app/udmPrev.h"
 #include "platform/core/Value.h"
@@ -248,8 +249,11 @@ Section FramedHalf(db::ClientDataSet& cds, const HalfFrame& frame)
 void LayOutHalves(ReportLayout& layout, const Section& left, const Section& right, double separatorWidth)
 {
     SideBySide lados = layout.body().split(HalfWidth(layout.bodyWidth()), kGap, separatorWidth);
-    left.layout(lados.left);
-    right.layout(lados.right);
+    // Every row is in range; a sum of a side that is not stops at its total.
+    amountsOfLine("TOTAL", [&] {
+        left.layout(lados.left);
+        right.layout(lados.right);
+    });
     layout.body().join(lados);
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/uPrincipalPrev.h"
+#include "app/AmountOnLine.h"
 #include "app/udmPrev.h"
 #include "platform/core/Currency.h"
 #include "platform/core/Exceptions.h"
@@ -141,7 +142,8 @@ void importAmounts(db::ClientDataSet& Lines, const char* Question, const MonthSq
                 // The SQL may run its own query on qratualiza (the company filter) before it is set.
                 q.setSql(Sql(filtro, grupo, meses[i], i == 0));
                 q.open();
-                valores[i] = q.fieldByName("valor").asCurrency();
+                valores[i] = amountsOfLine(Lines.fieldByName("DESCR").asString(),
+                                           [&] { return q.fieldByName("valor").asCurrency(); });
                 if (i == 0) q.close();
             }
         }

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/uPrincipalPrev.h"
+#include "app/AmountOnLine.h"
 #include "app/udmPrev.h"
 #include "platform/report/NumberFormat.h"
 #include "platform/report/TextMetrics.h"
@@ -166,10 +167,12 @@ std::vector<AmountLine> amountLines(db::ClientDataSet& ds)
     ds.close();
     ds.open();
     std::vector<AmountLine> out;
-    for (int r = 0; r < ds.recordCount(); ++r)
-        out.push_back(AmountLine{ds.valueAt(r, "DESCR").asString(),
-                                 Currency::fromDouble(ds.valueAt(r, "VALOR1").asDouble()),
-                                 Currency::fromDouble(ds.valueAt(r, "VALOR2").asDouble())});
+    for (int r = 0; r < ds.recordCount(); ++r) {
+        const std::string descr = ds.valueAt(r, "DESCR").asString();
+        out.push_back(amountsOfLine(descr, [&] {
+            return AmountLine{descr, ds.valueAt(r, "VALOR1").asCurrency(), ds.valueAt(r, "VALOR2").asCurrency()};
+        }));
+    }
     return out;
 }
 

@@ -1,5 +1,6 @@
 #include "statements/UBALANCOECONOMICO15.h"
 
+#include "app/AmountOnLine.h"
 #include "app/udmPrev.h"
 #include "platform/core/Value.h"
 #include "statements/AnnualStatementCommon.h"
@@ -195,8 +196,10 @@ void TFRMBALANCOECONOMICO::insere(db::ClientDataSet& cds, Currency& total, bool 
     cds.fieldByName("NOME2").setAsString(NOME2);
     cds.fieldByName("NOME3").setAsString(NOME3);
     // No entry: the sum is null and the line shows 0.
-    cds.fieldByName("SALDO").setAsFloat(q.fieldByName("SALDO").asCurrency().toDouble());
-    total += cds.fieldByName("SALDO").asCurrency();
+    amountsOfLine(!NOME3.empty() ? NOME3 : !NOME2.empty() ? NOME2 : NOME1, [&] {
+        cds.fieldByName("SALDO").setAsFloat(q.fieldByName("SALDO").asCurrency().toDouble());
+        total += cds.fieldByName("SALDO").asCurrency();
+    });
     cds.post();
 }
 

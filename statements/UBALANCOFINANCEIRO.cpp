@@ -1,6 +1,7 @@
 #include "statements/UBALANCOFINANCEIRO.h"
 
 #include "app/BaseDados.h"
+#include "app/AmountOnLine.h"
 #include "app/udmPrev.h"
 #include "platform/core/Value.h"
 #include "statements/AnnualStatementCommon.h"
@@ -196,7 +197,9 @@ void TfrmbalancoFinanceiro::FormCreate()
         q.open();
         if (!q.isEmpty()) {
             CDSATIVO.edit();
-            CDSATIVO.fieldByName("EXECUCAO").setAsFloat(q.fieldByName("SALDO").asCurrency().toDouble());
+            const Currency saldo = amountsOfLine(CDSATIVO.fieldByName("NOME2").asString(),
+                                                 [&] { return q.fieldByName("SALDO").asCurrency(); });
+            CDSATIVO.fieldByName("EXECUCAO").setAsFloat(saldo.toDouble());
             CDSATIVO.post();
         }
     }
@@ -208,8 +211,9 @@ void TfrmbalancoFinanceiro::FormCreate()
     if (q.isEmpty()) appendAtivo(2, "99", kExtraReceita, "99", " ", 0);
     for (q.first(); !q.eof(); q.next()) {
         const std::string conta = q.fieldByName(NIVEL).asString();
-        appendAtivo(2, "99", kExtraReceita, conta, dmPrev->DEVOLVE_NOME(conta),
-                    q.fieldByName("SALDO").asCurrency().toDouble());
+        const std::string nome = dmPrev->DEVOLVE_NOME(conta);
+        appendAtivo(2, "99", kExtraReceita, conta, nome,
+                    amountsOfLine(nome, [&] { return q.fieldByName("SALDO").asCurrency(); }).toDouble());
     }
 
     // Cash brought from the previous year.
@@ -218,7 +222,8 @@ void TfrmbalancoFinanceiro::FormCreate()
         q.setSql(SqlDisponibilidadeAnterior(k, EXERCICIO, FILTRO_UG));
         q.open();
         appendAtivo(3, "999", kDisponivelAnterior, "99999", TipoDisponibilidade(k),
-                    q.fieldByName("SALDO").asCurrency().toDouble());
+                    amountsOfLine(TipoDisponibilidade(k), [&] { return q.fieldByName("SALDO").asCurrency(); })
+                        .toDouble());
     }
     CDSATIVO.first();
 
@@ -231,16 +236,18 @@ void TfrmbalancoFinanceiro::FormCreate()
     q.setSql(SqlDespesaExtra(NIVEL, EXERCICIO, DATA_FINAL, FILTRO_UG));
     q.open();
     if (q.isEmpty()) appendPassivo(2, kExtraDespesa, " ", Currency());
-    for (q.first(); !q.eof(); q.next())
-        appendPassivo(2, kExtraDespesa, dmPrev->DEVOLVE_NOME(q.fieldByName(NIVEL).asString()),
-                      q.fieldByName("SALDO").asCurrency());
+    for (q.first(); !q.eof(); q.next()) {
+        const std::string nome = dmPrev->DEVOLVE_NOME(q.fieldByName(NIVEL).asString());
+        appendPassivo(2, kExtraDespesa, nome, amountsOfLine(nome, [&] { return q.fieldByName("SALDO").asCurrency(); }));
+    }
 
     // Cash left for the next year.
     for (int k = 0; k < 4; ++k) {
         q.close();
         q.setSql(SqlDisponibilidadeSeguinte(k, DATA_FINAL, FILTRO_UG));
         q.open();
-        appendPassivo(3, kDisponivelSeguinte, TipoDisponibilidade(k), q.fieldByName("SALDO").asCurrency());
+        appendPassivo(3, kDisponivelSeguinte, TipoDisponibilidade(k),
+                      amountsOfLine(TipoDisponibilidade(k), [&] { return q.fieldByName("SALDO").asCurrency(); }));
     }
 }
 

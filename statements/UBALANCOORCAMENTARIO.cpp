@@ -2,6 +2,7 @@
 
 #include "app/BaseDados.h"
 #include "app/uFuncoes.h"
+#include "app/AmountOnLine.h"
 #include "app/udmPrev.h"
 #include "platform/core/Value.h"
 #include "platform/report/NumberFormat.h"
@@ -176,11 +177,22 @@ struct Pesquisa {
     db::ClientDataSet* tabela;
 };
 
+// The name a row of either side prints with, for messages.
+std::string nomeDaLinha(const db::ClientDataSet& cds)
+{
+    for (const char* campo : {"NOME2", "NMODALIDADE", "NGRUPO", "NCATEGORIA", "TIPO"})
+        if (cds.fieldIndex(campo) >= 0 && !cds.fieldByName(campo).asString().empty())
+            return cds.fieldByName(campo).asString();
+    return std::string();
+}
+
 void soma(Somas& s, const db::ClientDataSet& cds)
 {
-    s.PREVISAO += cds.fieldByName("PREVISAO").asCurrency();
-    s.EXECUCAO += cds.fieldByName("EXECUCAO").asCurrency();
-    s.DIFERENCA += cds.fieldByName("DIFERENCA").asCurrency();
+    amountsOfLine(nomeDaLinha(cds), [&] {
+        s.PREVISAO += cds.fieldByName("PREVISAO").asCurrency();
+        s.EXECUCAO += cds.fieldByName("EXECUCAO").asCurrency();
+        s.DIFERENCA += cds.fieldByName("DIFERENCA").asCurrency();
+    });
 }
 
 }  // namespace
@@ -278,7 +290,8 @@ void TFrmBalancoOrcamentario::FormCreate()
         CDSATIVO.fieldByName("NOME1").setAsString("MOV. FINANCEIRA");
         CDSATIVO.fieldByName("NOME2").setAsString(q.fieldByName("TITCO").asString());
         CDSATIVO.fieldByName("PREVISAO").setAsFloat(0);
-        const Currency saldo = q.fieldByName("SALDO").asCurrency();
+        const Currency saldo =
+            amountsOfLine(q.fieldByName("TITCO").asString(), [&] { return q.fieldByName("SALDO").asCurrency(); });
         CDSATIVO.fieldByName("EXECUCAO").setAsFloat(saldo.toDouble());
         CDSATIVO.fieldByName("DIFERENCA").setAsFloat((-saldo).toDouble());
         CDSATIVO.post();

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "app/uFuncoes.h"
+#include "app/AmountOnLine.h"
 #include "app/udmPrev.h"
 #include "platform/core/Value.h"
 #include "statements/AnnualStatementCommon.h"
@@ -194,6 +195,7 @@ void TFRMBALANCOPATRIMONIAL::insere(db::ClientDataSet& cds, Currency& total, boo
                                     int DETALHAMENTOATE)
 {
     db::Query& q = dmPrev->qratualiza;
+    const std::string nomeLinha = NOME2.empty() ? NOME1 : NOME2;
     auto linha = [&] {
         cds.append();
         cds.fieldByName("TOT").setAsString(TOT);
@@ -209,8 +211,10 @@ void TFRMBALANCOPATRIMONIAL::insere(db::ClientDataSet& cds, Currency& total, boo
         linha();
         cds.fieldByName("NOME2").setAsString(NOME2);
         // No entry: the sum is null and the line shows 0.
-        cds.fieldByName("SALDO").setAsFloat(q.fieldByName("SALDO").asCurrency().toDouble());
-        total += cds.fieldByName("SALDO").asCurrency();
+        amountsOfLine(nomeLinha, [&] {
+            cds.fieldByName("SALDO").setAsFloat(q.fieldByName("SALDO").asCurrency().toDouble());
+            total += cds.fieldByName("SALDO").asCurrency();
+        });
         cds.post();
         return;
     }
@@ -220,7 +224,7 @@ void TFRMBALANCOPATRIMONIAL::insere(db::ClientDataSet& cds, Currency& total, boo
     q.setSql(SqlDetalheBalanco(passivo, L, X, DATA_FINAL, FILTRO_UG));
     q.open();
     for (q.first(); !q.eof(); q.next()) {
-        const Currency saldo = q.fieldByName("SALDO").asCurrency();
+        const Currency saldo = amountsOfLine(nomeLinha, [&] { return q.fieldByName("SALDO").asCurrency(); });
         const bool zero = passivo ? saldo == Currency() : ARREDONDA(2, saldo.toDouble()) == 0;
         if (zero) continue;
         linha();
@@ -229,7 +233,7 @@ void TFRMBALANCOPATRIMONIAL::insere(db::ClientDataSet& cds, Currency& total, boo
                 cds.fieldByName(kNomes[k - 2]).setAsString(q.fieldByName("N" + std::to_string(k)).asString());
         if (L == 7 && DETALHAMENTO <= 7) cds.fieldByName("TITCO").setAsString(q.fieldByName("TITCO").asString());
         cds.fieldByName("SALDO").setAsFloat(saldo.toDouble());
-        total += cds.fieldByName("SALDO").asCurrency();
+        amountsOfLine(nomeLinha, [&] { total += cds.fieldByName("SALDO").asCurrency(); });
         cds.post();
     }
 }

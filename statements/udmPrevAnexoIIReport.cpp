@@ -2,6 +2,7 @@
 #include <QComboBox>
 
 #include "app/uPrincipalPrev.h"
+#include "app/AmountOnLine.h"
 #include "app/udmPrev.h"
 #include "platform/report/TextMetrics.h"
 #include "platform/ui/Dialogs.h"
@@ -64,14 +65,16 @@ report::Document TdmPrevAnexoII::relatorio()
 
     // The five sections.
     const report::Section secaoReceita = amountSection(receita, "I. Receita", p.M1, p.M2, true);
-    secaoReceita.layout(corpo);
+    amountsOfLine("Totais de I. Receita", [&] { secaoReceita.layout(corpo); });
     const report::Section secaoDespesa = amountSection(despesa, "II. Despesa", p.M1, p.M2, true);
-    secaoDespesa.layout(corpo);
+    amountsOfLine("Totais de II. Despesa", [&] { secaoDespesa.layout(corpo); });
 
     // ppTitleBand3BeforePrint: the result I - II of each month.
     const std::vector<Currency> PPR = secaoReceita.totals(), PPD = secaoDespesa.totals();
     auto soma = [](const std::vector<Currency>& s, size_t i) { return i < s.size() ? s[i] : Currency(); };
-    const std::string V1 = amount(soma(PPR, 0) - soma(PPD, 0)), V2 = amount(soma(PPR, 1) - soma(PPD, 1));
+    const auto [V1, V2] = amountsOfLine("III. Resultado Previdenciário (I-II)", [&] {
+        return std::pair{amount(soma(PPR, 0) - soma(PPD, 0)), amount(soma(PPR, 1) - soma(PPD, 1))};
+    });
 
     report::Section secaoResultado;
     secaoResultado.rowCount = resultado.size();

@@ -4,6 +4,7 @@
 #include <QComboBox>
 
 #include "app/uPrincipalPrev.h"
+#include "app/AmountOnLine.h"
 #include "app/udmPrev.h"
 #include "platform/report/TextMetrics.h"
 #include "platform/ui/Dialogs.h"
@@ -88,7 +89,7 @@ report::Document TdmPrevAnexoIV::relatorio()
 
     // The amount sections.
     auto secao = [&](const std::vector<AmountLine>& ls, const std::string& legenda, bool comTotais) {
-        amountSection(ls, legenda, p.M1, p.M2, comTotais).layout(corpo);
+        amountsOfLine("Totais de " + legenda, [&] { amountSection(ls, legenda, p.M1, p.M2, comTotais).layout(corpo); });
     };
 
     // I. The federative entity.

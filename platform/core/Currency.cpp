@@ -1,29 +1,74 @@
 #include "platform/core/Currency.h"
 
+#include <charconv>
 #include <cmath>
 
 #include "platform/core/Exceptions.h"
+
+namespace {
+
+[[noreturn]] void outOfRange(const std::string& what)
+{
+    throw EAmountOutOfRange("Valor fora da faixa permitida (" + Currency::rangeText() + "): " + what);
+}
+
+Currency checked(std::int64_t units, const std::string& what)
+{
+    if (!Currency::inRange(units)) outOfRange(what);
+    return Currency::fromUnits(units);
+}
+
+std::string shortest(double d)
+{
+    char buf[64];
+    // Plain digits while they are few, "1e+308" beyond.
+    auto res = std::fabs(d) < 1e17 ? std::to_chars(buf, buf + sizeof buf, d, std::chars_format::fixed)
+                                   : std::to_chars(buf, buf + sizeof buf, d);
+    return std::string(buf, res.ptr);
+}
+
+}  // namespace
+
+std::string Currency::rangeText()
+{
+    return "de -99.999.999.999,99 a 99.999.999.999,99";
+}
 
 Currency Currency::fromScaled(std::int64_t value, int scale)
 {
     // scale is the database's (negative for decimals).
     int decimals = -scale;
-    if (decimals == 4) return fromUnits(value);
+    auto what = [&] {
+        // The scaled value as a plain decimal ("19999999999999.98").
+        const bool neg = value < 0;
+        std::string t = std::to_string(value);
+        if (neg) t.erase(0, 1);
+        if (decimals < 0) t.append(static_cast<size_t>(-decimals), '0');
+        if (decimals > 0) {
+            if (t.size() <= static_cast<size_t>(decimals)) t.insert(0, static_cast<size_t>(decimals) + 1 - t.size(), '0');
+            t.insert(t.size() - static_cast<size_t>(decimals), ".");
+        }
+        return neg ? "-" + t : t;
+    };
+    if (decimals == 4) return checked(value, what());
     if (decimals < 4) {
         std::int64_t v = value;
-        for (int i = decimals; i < 4; ++i) v *= 10;
-        return fromUnits(v);
+        for (int i = decimals; i < 4; ++i)
+            if (__builtin_mul_overflow(v, 10, &v)) outOfRange(what());
+        return checked(v, what());
     }
     std::int64_t div = 1;
     for (int i = 4; i < decimals; ++i) div *= 10;
     std::int64_t q = value / div, r = value % div;
     if (2 * (r < 0 ? -r : r) >= div) q += (value < 0 ? -1 : 1);
-    return fromUnits(q);
+    return checked(q, what());
 }
 
 Currency Currency::fromDouble(double d)
 {
-    return fromUnits(static_cast<std::int64_t>(std::llround(d * Scale)));
+    // Beyond the range llround would not even be defined.
+    if (!std::isfinite(d) || std::fabs(d) >= 1e12) outOfRange(shortest(d));
+    return checked(static_cast<std::int64_t>(std::llround(d * Scale)), shortest(d));
 }
 
 Currency Currency::parse(const std::string& text)
@@ -40,7 +85,8 @@ Currency Currency::parse(const std::string& text)
         if (ch >= '0' && ch <= '9') {
             digits = true;
             if (!point) {
-                whole = whole * 10 + (ch - '0');
+                if (__builtin_mul_overflow(whole, 10, &whole) || __builtin_add_overflow(whole, ch - '0', &whole))
+                    outOfRange(text);
             } else if (fracDigits < 4) {
                 frac = frac * 10 + (ch - '0');
                 ++fracDigits;
@@ -60,8 +106,25 @@ Currency Currency::parse(const std::string& text)
         frac *= 10;
         ++fracDigits;
     }
-    std::int64_t u = whole * Scale + frac;
-    return fromUnits(neg ? -u : u);
+    std::int64_t u = 0;
+    if (__builtin_mul_overflow(whole, Scale, &u)) outOfRange(text);
+    return checked(neg ? -(u + frac) : u + frac, text);
+}
+
+Currency Currency::operator+(Currency o) const
+{
+    std::int64_t u = 0;
+    if (__builtin_add_overflow(units_, o.units_, &u) || !inRange(u))
+        outOfRange(toString() + " + " + o.toString());
+    return fromUnits(u);
+}
+
+Currency Currency::operator-(Currency o) const
+{
+    std::int64_t u = 0;
+    if (__builtin_sub_overflow(units_, o.units_, &u) || !inRange(u))
+        outOfRange(toString() + " - " + o.toString());
+    return fromUnits(u);
 }
 
 std::string Currency::toString() const

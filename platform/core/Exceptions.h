@@ -42,6 +42,12 @@ public:
     using Exception::Exception;
 };
 
+// An amount beyond the range that Currency holds exactly; the message says which value.
+class EAmountOutOfRange : public EConvertError {
+public:
+    using EConvertError::EConvertError;
+};
+
 // The database driver's error: every GDS status code of the status vector and the message text
 // (status lines joined by line feeds, without the generic leading SQL lines).
 class TDBXError : public Exception {

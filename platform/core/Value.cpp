@@ -106,7 +106,7 @@ double Value::asDouble() const
 Currency Value::asCurrency() const
 {
     if (isNull()) return Currency{};
-    if (auto p = std::get_if<std::int64_t>(&v_)) return Currency::fromUnits(*p * Currency::Scale);
+    if (auto p = std::get_if<std::int64_t>(&v_)) return Currency::fromScaled(*p, 0);
     if (auto p = std::get_if<double>(&v_)) return Currency::fromDouble(*p);
     if (auto p = std::get_if<Decimal>(&v_)) return Currency::fromScaled(p->value, -p->scale);
     return Currency::parse(asString());

@@ -1,9 +1,13 @@
 #include "platform/ui/DataSetModel.h"
 
+#include <QAbstractItemView>
+#include <QMetaProperty>
+#include <cmath>
 #include <cstdlib>
 
 #include "platform/core/Exceptions.h"
 #include "platform/db/ClientDataSet.h"
+#include "platform/ui/Dialogs.h"
 
 namespace ui {
 
@@ -127,6 +131,22 @@ double DataSetModel::parseNumber(const QString& text) const
     return v;
 }
 
+Currency DataSetModel::parseAmount(const QString& text) const
+{
+    bool ok = false;
+    const double v = locale_.toDouble(text.trimmed(), &ok);
+    if (!ok && !std::isinf(v)) parseNumber(text);  // not a number: raises its conversion error
+    // The shortest decimal that reads back as v is the one typed whenever it has no more digits
+    // than an amount in range can have.
+    const QString plain = QString::number(v, 'f', QLocale::FloatingPointShortest);
+    const qsizetype point = plain.indexOf(QLatin1Char('.'));
+    const bool decimals = point >= 0 && plain.size() - point - 1 > 4;
+    if (!ok || decimals || std::fabs(v) * Currency::Scale > static_cast<double>(Currency::MaxUnits))
+        throw EAmountOutOfRange("O valor digitado não pode ser guardado exatamente: " + text.trimmed().toStdString() +
+                                "\rInforme um valor " + Currency::rangeText() + ", com até quatro casas decimais.");
+    return Currency::parse(plain.toStdString());
+}
+
 int DataSetModel::fieldOf(int column) const
 {
     if (column < 0 || column >= columnCount()) return -1;
@@ -165,7 +185,11 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const
                 return plain.toString(v.asDouble(), 'f', QLocale::FloatingPointShortest);
             }
             const std::string& mask = columns_[static_cast<size_t>(index.column())].displayFormat;
-            return formatNumber(v.asDouble(), mask.empty() ? kDefaultMask : mask);
+            try {
+                return formatNumber(v.asDouble(), mask.empty() ? kDefaultMask : mask);
+            } catch (const EAmountOutOfRange&) {
+                return QStringLiteral("fora da faixa");  // never a wrapped figure
+            }
         }
         if (ds_->fieldDef(f).type == FieldType::Date) {
             Date d = v.asDate();
@@ -232,9 +256,9 @@ void DataSetModel::writeTyped(const db::DataField& field, const QString& text) c
         if (text.trimmed().isEmpty()) {
             field.clear();
         } else if (field.def().type == FieldType::Float) {
-            field.setAsFloat(parseNumber(text));
+            field.setAsFloat(parseAmount(text).toDouble());
         } else {
-            field.setAsCurrency(Currency::fromDouble(parseNumber(text)));
+            field.setAsCurrency(parseAmount(text));
         }
     } else {
         field.setAsString(text.toStdString());
@@ -318,6 +342,32 @@ bool DataSetModel::submit()
 void DataSetModel::revert()
 {
     ds_->cancel();
+}
+
+void DataSetDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
+{
+    const QVariant digitado = editor->metaObject()->userProperty().read(editor);
+    try {
+        QStyledItemDelegate::setModelData(editor, model, index);
+    } catch (const EAmountOutOfRange& e) {
+        // No exception through the view: it would stay committing. The view closes this editor;
+        // a new one opens on the same cell with the typed text.
+        showMessage(e.what(), "Atenção", Icon::Warning);
+        auto* view = qobject_cast<QAbstractItemView*>(parent());
+        for (QWidget* w = editor->parentWidget(); w && !view; w = w->parentWidget())
+            view = qobject_cast<QAbstractItemView*>(w);
+        if (!view) return;
+        const QPersistentModelIndex celula(index);
+        QMetaObject::invokeMethod(
+            view,
+            [view, celula, digitado] {
+                if (!celula.isValid()) return;
+                view->setCurrentIndex(celula);
+                view->edit(celula);
+                if (QWidget* w = view->indexWidget(celula)) w->metaObject()->userProperty().write(w, digitado);
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 void DataSetDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const

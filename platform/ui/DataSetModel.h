@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Currency.h"
+
 namespace db {
 class ClientDataSet;
 class DataField;
@@ -61,6 +63,10 @@ public:
     QString formatNumber(double value, const std::string& mask) const;
     // "1.250,50", "1250,5", "-3": EConvertError for anything else.
     double parseNumber(const QString& text) const;
+    // A typed amount, as parseNumber reads it; EAmountOutOfRange, with the typed text in its
+    // message, when the program cannot hold it exactly (beyond Currency's range, more than four
+    // decimals).
+    Currency parseAmount(const QString& text) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -103,9 +109,12 @@ private:
 };
 
 // Paints cells with the model's colours, including those it gives selected and focused cells.
+// A typed amount that the model refuses is shown as a message, and the cell is edited again with the
+// typed text.
 class DataSetDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
