@@ -1,0 +1,101 @@
+// The annual statements of the demo installation's ledger laid out without texts drawn over each other or
+// out of their columns. Every report that the report tests build from their fixtures (the three bimonthly
+// annexes and the four statements, long ones included) goes through the same check in its fixture.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <regex>
+#include <string>
+
+#include "StatementFixture.h"
+#include "platform/report/Renderer.h"
+#include "statements/UBALANCOECONOMICO15.h"
+#include "statements/UBALANCOFINANCEIRO.h"
+#include "statements/UBALANCOORCAMENTARIO.h"
+#include "statements/UBALANCOPATRIMONIAL14.h"
+#include "support/LayoutCheck.h"
+#include "support/PageModel.h"
+#include "support/ReportFiles.h"
+
+namespace {
+
+template <class Form>
+report::Document onDemoLedger()
+{
+    report::Document doc;
+    statementtest::computeOnDemoLedger<Form>([&](Form& f) { doc = f.relatorio(); });
+    return doc;
+}
+
+struct DemoStatement {
+    const char* name;
+    std::function<report::Document()> build;
+};
+
+const DemoStatement kDemoStatements[] = {
+    {"anexo12", onDemoLedger<TFrmBalancoOrcamentario>},
+    {"anexo13", onDemoLedger<TfrmbalancoFinanceiro>},
+    {"anexo14", onDemoLedger<TFRMBALANCOPATRIMONIAL>},
+    {"anexo15", onDemoLedger<TFRMBALANCOECONOMICO>},
+};
+
+void PrintTo(const DemoStatement& s, std::ostream* os)
+{
+    *os << s.name;
+}
+
+class DemoStatementLayoutTest : public ::testing::TestWithParam<DemoStatement> {};
+
+// Amounts that pdftotext reads glued to the text before them ("Conceder990.000,00").
+std::vector<std::string> amountsGluedToText(const std::string& text)
+{
+    static const std::regex amount("[0-9]{1,3}(\\.[0-9]{3})*,[0-9]{2}");
+    std::vector<std::string> glued;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), amount); it != std::sregex_iterator(); ++it) {
+        const auto at = static_cast<size_t>(it->position());
+        if (at == 0) continue;
+        const char before = text[at - 1];
+        if (before != ' ' && before != '\n' && before != '(' && before != '-' && before != '.' &&
+            !(before >= '0' && before <= '9'))
+            glued.push_back(text.substr(at > 20 ? at - 20 : 0, it->length() + std::min<size_t>(at, 20)));
+    }
+    return glued;
+}
+
+TEST_P(DemoStatementLayoutTest, NoTextOverprintsOrLeavesItsColumn)
+{
+    const DemoStatement& s = GetParam();
+    const report::Document doc = s.build();
+    ASSERT_FALSE(doc.pages.empty());
+    testsupport::expectCleanLayout(doc, s.name);
+    const std::string text = testsupport::writtenPdfText(doc, std::string(s.name) + "-demo.pdf");
+    EXPECT_EQ(amountsGluedToText(text), std::vector<std::string>{}) << text;
+    report::writePng(doc, 0, testsupport::artifactPath(std::string(s.name) + "-demo.png"), 150);
+}
+
+INSTANTIATE_TEST_SUITE_P(Demo, DemoStatementLayoutTest, ::testing::ValuesIn(kDemoStatements),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DemoBalancoPatrimonialLayoutTest, DeepCaptionsWrapAboveTheirAmountsInThePdf)
+{
+    const report::Document doc = onDemoLedger<TFRMBALANCOPATRIMONIAL>();
+    ASSERT_FALSE(doc.pages.empty());
+    const report::Page& page = doc.pages[0];
+    // Level 6 of the liabilities: the caption wraps within its column, the sum stays on its first line.
+    for (const char* caption : {"Plano Previdenciário - Benefícios Concedidos",
+                                "Plano Previdenciário - Benefícios a Conceder"}) {
+        const report::TextItem* first = testsupport::findOnHalf(page, caption, true);
+        ASSERT_NE(first, nullptr) << caption;
+        const report::TextItem* amount = testsupport::beside(page, caption, true);
+        ASSERT_NE(amount, nullptr) << caption;
+        EXPECT_LE(first->box.right(), amount->box.x) << caption;
+    }
+    const std::string text = testsupport::writtenPdfText(doc, "anexo14-demo-wrapped.pdf");
+    for (const char* t : {"Plano Previdenciário - Benefícios", "Concedidos", "a Conceder"})
+        EXPECT_NE(text.find(t), std::string::npos) << t << " in:\n" << text;
+    EXPECT_EQ(text.find("Conceder9"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Concedidos1"), std::string::npos) << text;
+}
+
+}  // namespace
