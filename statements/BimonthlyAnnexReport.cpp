@@ -196,7 +196,8 @@ std::function<Band(size_t, double)> amountDetail(const std::vector<AmountLine>& 
 {
     return [&Lines, BothMonths](size_t r, double largura) {
         Band b(largura);
-        b.text(0, 0, largura - 2 * kLarguraValor - 4, Lines[r].DESCR, kTexto);
+        // A long description (typed over a fixed one) wraps beside its amounts and makes the line higher.
+        b.paragraph(0, 0, largura - 2 * kLarguraValor - 4, Lines[r].DESCR, kTexto);
         if (BothMonths)
             b.text(valor1Direita(largura) - kLarguraValor, 0, kLarguraValor, amount(Lines[r].VALOR1), kTexto,
                    Align::Right);

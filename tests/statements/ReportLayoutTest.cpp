@@ -1,6 +1,7 @@
-// The annual statements of the demo installation's ledger laid out without texts drawn over each other or
-// out of their columns. Every report that the report tests build from their fixtures (the three bimonthly
-// annexes and the four statements, long ones included) goes through the same check in its fixture.
+// Reports laid out without texts drawn over each other or out of their columns: the annual statements of the
+// demo installation's ledger, and the annexes with the longest descriptions a user can type. Every report
+// that the report tests build from their fixtures (the three bimonthly annexes and the four statements, long
+// ones included) goes through the same check in its fixture.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,6 +9,8 @@
 #include <regex>
 #include <string>
 
+#include "AnexoIIFixture.h"
+#include "AnexoIVFixture.h"
 #include "StatementFixture.h"
 #include "platform/report/Renderer.h"
 #include "statements/UBALANCOECONOMICO15.h"
@@ -96,6 +99,68 @@ TEST(DemoBalancoPatrimonialLayoutTest, DeepCaptionsWrapAboveTheirAmountsInThePdf
         EXPECT_NE(text.find(t), std::string::npos) << t << " in:\n" << text;
     EXPECT_EQ(text.find("Conceder9"), std::string::npos) << text;
     EXPECT_EQ(text.find("Concedidos1"), std::string::npos) << text;
+}
+
+// A line description as long as the tables hold (150 letters), typed over a fixed caption.
+const std::string kDescricaoLonga =
+    "Contribuições previdenciárias do ente relativas aos servidores ativos cedidos a outros órgãos, "
+    "recolhidas com atraso e acrescidas de juros e de multa.";
+
+class LongDescriptionAnnexIITest : public anexo2::AnexoIITest {};
+class LongDescriptionAnnexIVTest : public anexo4::AnexoIVTest {};
+
+// Whether the document shows the text whole: from its first line, the lines under it in the same box
+// column, joined by blanks, read so.
+bool readsWhole(const report::Document& doc, const std::string& whole)
+{
+    for (const report::Page& p : doc.pages) {
+        const auto items = p.textItems();
+        for (const report::TextItem* first : items) {
+            if (whole.rfind(first->text, 0) != 0) continue;
+            std::string read = first->text;
+            for (const report::TextItem* t : items)
+                if (t->box.y > first->box.y && t->box.x == first->box.x && t->box.width == first->box.width &&
+                    read.size() < whole.size())
+                    read += " " + t->text;
+            if (read == whole) return true;
+        }
+    }
+    return false;
+}
+
+TEST_F(LongDescriptionAnnexIITest, WrapsWithinItsColumnBesideItsAmounts)
+{
+    ASSERT_EQ(QString::fromStdString(kDescricaoLonga).size(), 150);
+    install("2018");
+    withForm([&](Tfrmanexo4& form) {
+        locate(1, 10);
+        mes().edit();
+        mes().fieldByName("DESCR").setAsString(kDescricaoLonga);
+        mes().post();
+        setValor(1, 10, "VALOR1", 1285000.0);
+        setValor(1, 10, "VALOR2", 990000.0);
+        form.btnOk->click();
+        ASSERT_EQ(form.ModalResult, ui::Button::Ok);
+    });
+    const report::Document doc = document();  // checked for overprinting by the fixture
+    EXPECT_TRUE(readsWhole(doc, kDescricaoLonga));
+    const std::string text = testsupport::writtenPdfText(doc, "AnexoII-descricao-longa.pdf");
+    EXPECT_EQ(amountsGluedToText(text), std::vector<std::string>{}) << text;
+}
+
+TEST_F(LongDescriptionAnnexIVTest, WrapsWithinItsColumnBesideItsAmounts)
+{
+    install("2018");
+    withForm([&](Tfrmanexo2& form) {
+        setDescr(1, 10, kDescricaoLonga);
+        setValor(1, 10, "VALOR1", 1285000.0);
+        form.btnOk->click();
+        ASSERT_EQ(form.ModalResult, ui::Button::Ok);
+    });
+    const report::Document doc = document();  // checked for overprinting by the fixture
+    EXPECT_TRUE(readsWhole(doc, kDescricaoLonga));
+    const std::string text = testsupport::writtenPdfText(doc, "AnexoIV-descricao-longa.pdf");
+    EXPECT_EQ(amountsGluedToText(text), std::vector<std::string>{}) << text;
 }
 
 }  // namespace

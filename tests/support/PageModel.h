@@ -27,7 +27,9 @@ int count(const Texts& texts, const std::string& t);
 std::ptrdiff_t indexOf(const Texts& texts, const std::string& t);
 
 // A text as it reads on a page: its first line, and its whole text with the lines that a word wrap
-// broke it into joined by blanks.
+// broke it into joined by blanks. Lines count as one text when each starts where the one above ends, in
+// the same box column and font; the statements' rows leave room between them, a table set without any
+// would read as one text.
 struct Paragraph {
     const report::TextItem* first;
     std::string text;
