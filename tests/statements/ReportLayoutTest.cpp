@@ -10,6 +10,7 @@
 #include <string>
 
 #include "AnexoIIFixture.h"
+#include "AnexoIIIFixture.h"
 #include "AnexoIVFixture.h"
 #include "StatementFixture.h"
 #include "platform/report/Renderer.h"
@@ -161,6 +162,71 @@ TEST_F(LongDescriptionAnnexIVTest, WrapsWithinItsColumnBesideItsAmounts)
     EXPECT_TRUE(readsWhole(doc, kDescricaoLonga));
     const std::string text = testsupport::writtenPdfText(doc, "AnexoIV-descricao-longa.pdf");
     EXPECT_EQ(amountsGluedToText(text), std::vector<std::string>{}) << text;
+}
+
+// A text of n letters: the words repeated as often as needed.
+std::string filled(const QString& words, int n)
+{
+    QString s;
+    while (s.size() < n) s += words + " ";
+    return s.left(n).toStdString();
+}
+
+// The identification row with every text as long as its column holds.
+std::string fullIdentification()
+{
+    std::string cols, vals;
+    auto add = [&](const std::string& col, const std::string& val) {
+        cols += (cols.empty() ? "" : ", ") + col;
+        vals += (vals.empty() ? "'" : ", '") + val + "'";
+    };
+    for (const std::string p : {"ENTE_", "UNIDADE_"}) {
+        add(p + "NOME", filled("INSTITUTO DE PREVIDÊNCIA DOS SERVIDORES MUNICIPAIS DE SÃO JOSÉ", 80));
+        add(p + "UF", "SP");
+        add(p + "CNPJ", "12.345.678/0001-90");
+        add(p + "ENDER", filled("Avenida Governador Doutor Antônio Carlos de Magalhães, 1500", 100));
+        add(p + "CEP", "12345-000");
+        add(p + "LEGAL", filled("MARIA APARECIDA DOS SANTOS FERREIRA DE ALBUQUERQUE", 80));
+        add(p + "CPF", "123.456.789-00");
+        add(p + "CARGO", filled("Superintendente Executiva de Previdência", 40));
+        add(p + "DDD", "012");
+        add(p + "FONE", "3333-44445");
+        add(p + "EMAIL", filled("superintendencia.previdencia@ipmsaojose.sp.gov.br", 60));
+    }
+    return "INSERT INTO PREV_RESPONSAVEL (" + cols + ") VALUES (" + vals + ")";
+}
+
+class FullIdentificationAnnexIITest : public anexo2::AnexoIITest {};
+class FullIdentificationAnnexIIITest : public anexo3::AnexoIIITest {};
+class FullIdentificationAnnexIVTest : public anexo4::AnexoIVTest {};
+
+// Each report is checked for overprinting by its fixture.
+TEST_F(FullIdentificationAnnexIITest, TextsWrapWithinTheirFields)
+{
+    install("2018");
+    createIdentificationTable();
+    inst->exec(fullIdentification());
+    const report::Document doc = document();
+    EXPECT_TRUE(readsWhole(doc, filled("INSTITUTO DE PREVIDÊNCIA DOS SERVIDORES MUNICIPAIS DE SÃO JOSÉ", 80)));
+    EXPECT_TRUE(readsWhole(doc, filled("superintendencia.previdencia@ipmsaojose.sp.gov.br", 60)));
+}
+
+TEST_F(FullIdentificationAnnexIIITest, TextsWrapWithinTheirFields)
+{
+    createIdentificationTable();
+    inst->exec(fullIdentification());
+    const report::Document doc = document();
+    EXPECT_TRUE(readsWhole(doc, filled("Avenida Governador Doutor Antônio Carlos de Magalhães, 1500", 100)));
+}
+
+TEST_F(FullIdentificationAnnexIVTest, TextsWrapWithinTheirFields)
+{
+    install("2018");
+    createIdentificationTable();
+    inst->exec(fullIdentification());
+    const report::Document doc = document();
+    EXPECT_TRUE(readsWhole(doc, filled("MARIA APARECIDA DOS SANTOS FERREIRA DE ALBUQUERQUE", 80)));
+    report::writePdf(doc, testsupport::artifactPath("AnexoIV-identificacao-longa.pdf"));
 }
 
 }  // namespace
