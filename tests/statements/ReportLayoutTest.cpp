@@ -32,6 +32,34 @@ report::Document onDemoLedger()
     return doc;
 }
 
+// The entity's texts about as long as their columns hold: name (80 letters), address (196 of 200), city
+// (59 of 60).
+const char* const kEntidadeLonga =
+    "UPDATE CADCLI SET CLNT1 = 'PREFEITURA MUNICIPAL DA ESTÂNCIA TURÍSTICA E BALNEÁRIA DE SÃO JOSÉ DO EXEMPLO "
+    "DO', ENDERE = 'Praça Doutor Joaquim Antônio de Albuquerque Cavalcanti, 1500 - Edifício do Paço Municipal, "
+    "segundo andar, salas 201 a 215 - Centro Histórico - Caixa Postal 12345 - Próximo à Catedral Metropolitana', "
+    "CID = 'São José do Exemplo do Norte da Serra da Mantiqueira Paulis'";
+
+// The statement on the demo ledger, the entity's texts as long as they can be.
+template <class Form>
+report::Document withLongEntity()
+{
+    testsupport::ensureQtApp();
+    report::setRegionalSettings(report::brazilianSettings());
+    testdb::Installation inst("2012");
+    inst.createYearDatabase({"qorv_schema.sql", "qorv_demo_seed.sql"});
+    inst.createChartDatabase();
+    inst.exec(kEntidadeLonga);
+    ui::ScriptedDialogs dialogs;
+    report::Document doc;
+    testprog::runProgram(testprog::kLauncher, [&] {
+        Form f(PrincipalPrev);
+        f.FormCreate();
+        doc = f.relatorio();
+    });
+    return doc;
+}
+
 struct DemoStatement {
     const char* name;
     std::function<report::Document()> build;
@@ -67,6 +95,25 @@ std::vector<std::string> amountsGluedToText(const std::string& text)
     return glued;
 }
 
+// Whether the document shows the text whole: from its first line, the lines under it in the same box
+// column, joined by blanks, read so.
+bool readsWhole(const report::Document& doc, const std::string& whole)
+{
+    for (const report::Page& p : doc.pages) {
+        const auto items = p.textItems();
+        for (const report::TextItem* first : items) {
+            if (whole.rfind(first->text, 0) != 0) continue;
+            std::string read = first->text;
+            for (const report::TextItem* t : items)
+                if (t->box.y > first->box.y && t->box.x == first->box.x && t->box.width == first->box.width &&
+                    read.size() < whole.size())
+                    read += " " + t->text;
+            if (read == whole) return true;
+        }
+    }
+    return false;
+}
+
 TEST_P(DemoStatementLayoutTest, NoTextOverprintsOrLeavesItsColumn)
 {
     const DemoStatement& s = GetParam();
@@ -76,6 +123,22 @@ TEST_P(DemoStatementLayoutTest, NoTextOverprintsOrLeavesItsColumn)
     const std::string text = testsupport::writtenPdfText(doc, std::string(s.name) + "-demo.pdf");
     EXPECT_EQ(amountsGluedToText(text), std::vector<std::string>{}) << text;
     report::writePng(doc, 0, testsupport::artifactPath(std::string(s.name) + "-demo.png"), 150);
+}
+
+TEST(LongEntityLayoutTest, EveryStatementWrapsTheEntitysTextsWithinThePage)
+{
+    const std::pair<const char*, std::function<report::Document()>> statements[] = {
+        {"anexo12", withLongEntity<TFrmBalancoOrcamentario>},
+        {"anexo13", withLongEntity<TfrmbalancoFinanceiro>},
+        {"anexo14", withLongEntity<TFRMBALANCOPATRIMONIAL>},
+        {"anexo15", withLongEntity<TFRMBALANCOECONOMICO>}};
+    for (const auto& [name, build] : statements) {
+        const report::Document doc = build();
+        ASSERT_FALSE(doc.pages.empty()) << name;
+        testsupport::expectCleanLayout(doc, name);
+        EXPECT_TRUE(readsWhole(doc, "PREFEITURA MUNICIPAL DA ESTÂNCIA TURÍSTICA E BALNEÁRIA DE SÃO JOSÉ DO EXEMPLO DO"))
+            << name;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Demo, DemoStatementLayoutTest, ::testing::ValuesIn(kDemoStatements),
@@ -109,25 +172,6 @@ const std::string kDescricaoLonga =
 
 class LongDescriptionAnnexIITest : public anexo2::AnexoIITest {};
 class LongDescriptionAnnexIVTest : public anexo4::AnexoIVTest {};
-
-// Whether the document shows the text whole: from its first line, the lines under it in the same box
-// column, joined by blanks, read so.
-bool readsWhole(const report::Document& doc, const std::string& whole)
-{
-    for (const report::Page& p : doc.pages) {
-        const auto items = p.textItems();
-        for (const report::TextItem* first : items) {
-            if (whole.rfind(first->text, 0) != 0) continue;
-            std::string read = first->text;
-            for (const report::TextItem* t : items)
-                if (t->box.y > first->box.y && t->box.x == first->box.x && t->box.width == first->box.width &&
-                    read.size() < whole.size())
-                    read += " " + t->text;
-            if (read == whole) return true;
-        }
-    }
-    return false;
-}
 
 TEST_F(LongDescriptionAnnexIITest, WrapsWithinItsColumnBesideItsAmounts)
 {
@@ -215,6 +259,7 @@ TEST_F(FullIdentificationAnnexIIITest, TextsWrapWithinTheirFields)
 {
     createIdentificationTable();
     inst->exec(fullIdentification());
+    inst->exec(kEntidadeLonga);
     const report::Document doc = document();
     EXPECT_TRUE(readsWhole(doc, filled("Avenida Governador Doutor Antônio Carlos de Magalhães, 1500", 100)));
 }
