@@ -262,6 +262,7 @@ TEST_F(FullIdentificationAnnexIIITest, TextsWrapWithinTheirFields)
     inst->exec(kEntidadeLonga);
     const report::Document doc = document();
     EXPECT_TRUE(readsWhole(doc, filled("Avenida Governador Doutor Antônio Carlos de Magalhães, 1500", 100)));
+    report::writePdf(doc, testsupport::artifactPath("AnexoIII-identificacao-longa.pdf"));
 }
 
 TEST_F(FullIdentificationAnnexIVTest, TextsWrapWithinTheirFields)
