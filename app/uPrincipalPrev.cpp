@@ -368,7 +368,7 @@ TPrincipalPrev::TPrincipalPrev(QWidget* parent)
     QFont realce("MS Sans Serif");
     realce.setPixelSize(11);
     EvFocusColor1.SetFont(TFont{realce, ColorToQColor(clWindowText)});
-    // The stored widths are the original font's: where ours needs more, the texts get it.
+    // The stored widths fit the layout's own font: where the font in use needs more, the texts get it.
     ui::fitComboBoxToItems(*cbBim, {realce});
     for (QTreeWidget* list : {lstBIMESTRAIS, lstANUAIS})
         for (int column : {0, 1}) ui::fitColumnToItems(*list, column);

@@ -1,8 +1,7 @@
 #pragma once
-// Sizes taken from the stored layouts are pixels of the original's font. Where the font in use needs
+// The stored layouts' sizes are pixels of the font they were drawn in. Where the font in use needs
 // more room, these widen a control (never narrow it) so that its texts show whole.
 #include <QFont>
-#include <QString>
 #include <vector>
 
 class QComboBox;
