@@ -33,6 +33,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/FitToText.h"
 #include "platform/ui/Dialogs.h"
 #include "ui_uPrincipalPrev.h"
 
@@ -367,6 +368,10 @@ TPrincipalPrev::TPrincipalPrev(QWidget* parent)
     QFont realce("MS Sans Serif");
     realce.setPixelSize(11);
     EvFocusColor1.SetFont(TFont{realce, ColorToQColor(clWindowText)});
+    // The stored widths fit the layout's own font: where the font in use needs more, the texts get it.
+    ui::fitComboBoxToItems(*cbBim, {realce});
+    for (QTreeWidget* list : {lstBIMESTRAIS, lstANUAIS})
+        for (int column : {0, 1}) ui::fitColumnToItems(*list, column);
     drawPictures();
     setWindowState(Qt::WindowMaximized);
     wire();

@@ -105,11 +105,11 @@ Band pageFooter(const report::PageInfo&, double Width)
     return b;
 }
 
-void field(Band& b, double x, double y, const std::string& Label, const std::string& Text, double Width)
+double field(Band& b, double x, double y, const std::string& Label, const std::string& Text, double Width)
 {
     const double w = report::textWidth(Label, kTexto) + 1.5;
-    b.text(x, y, w, Label, kTexto);
-    b.text(x + w, y, std::max(0.0, Width - w), Text, kTexto);
+    const double fim = b.text(x, y, w, Label, kTexto).bottom();
+    return std::max(fim, b.paragraph(x + w, y, std::max(1.0, Width - w), Text, kTexto));
 }
 
 double blockHeading(Band& b, double y, double Width, const std::string& Title)
@@ -124,27 +124,22 @@ double addressLines(Band& b, double y, double Width, const Lookup& Geral, const 
                     const char* const (&Labels)[3])
 {
     const double xUF = Width - 80, xCNPJ = Width - 55;
-    field(b, 0, y, Labels[0], Geral(Prefix + "NOME"), xUF - 2);
-    field(b, xUF, y, Labels[1], Geral(Prefix + "UF"), xCNPJ - xUF - 2);
-    field(b, xCNPJ, y, Labels[2], Geral(Prefix + "CNPJ"), Width - xCNPJ);
-    y += report::lineHeight(kTexto);
-    field(b, 0, y, "Endereço:", Geral(Prefix + "ENDER"), xCNPJ - 2);
-    field(b, xCNPJ, y, "CEP:", Geral(Prefix + "CEP"), Width - xCNPJ);
-    return y;
+    // A line that wraps pushes the next one down.
+    y = std::max({field(b, 0, y, Labels[0], Geral(Prefix + "NOME"), xUF - 2),
+                  field(b, xUF, y, Labels[1], Geral(Prefix + "UF"), xCNPJ - xUF - 2),
+                  field(b, xCNPJ, y, Labels[2], Geral(Prefix + "CNPJ"), Width - xCNPJ)});
+    return std::max(field(b, 0, y, "Endereço:", Geral(Prefix + "ENDER"), xCNPJ - 2),
+                    field(b, xCNPJ, y, "CEP:", Geral(Prefix + "CEP"), Width - xCNPJ));
 }
 
 double contactLines(Band& b, double y, double Width, const Lookup& Geral, const std::string& Prefix)
 {
     const double xCNPJ = Width - 55;
-    const double h = report::lineHeight(kTexto);
-    field(b, 0, y, "Nome:", Geral(Prefix + "LEGAL"), xCNPJ - 2);
-    field(b, xCNPJ, y, "CPF:", Geral(Prefix + "CPF"), Width - xCNPJ);
-    y += h;
-    field(b, 0, y, "Cargo:", Geral(Prefix + "CARGO"), Width);
-    y += h;
-    field(b, 0, y, "DDD:", Geral(Prefix + "DDD"), 30);
-    field(b, 32, y, "Fone:", Geral(Prefix + "FONE"), 60);
-    return y + h;
+    y = std::max(field(b, 0, y, "Nome:", Geral(Prefix + "LEGAL"), xCNPJ - 2),
+                 field(b, xCNPJ, y, "CPF:", Geral(Prefix + "CPF"), Width - xCNPJ));
+    y = field(b, 0, y, "Cargo:", Geral(Prefix + "CARGO"), Width);
+    return std::max(field(b, 0, y, "DDD:", Geral(Prefix + "DDD"), 30),
+                    field(b, 32, y, "Fone:", Geral(Prefix + "FONE"), 60));
 }
 
 double representative(Band& b, double Width, const std::string& Title, const Lookup& Geral,
@@ -153,11 +148,11 @@ double representative(Band& b, double Width, const std::string& Title, const Loo
     const double xUF = Width - 80;
     const double h = report::lineHeight(kTexto);
     double y = contactLines(b, blockHeading(b, 0.5, Width, Title), Width, Geral, Prefix);
-    field(b, 0, y, "Correio Eletrônico:", Geral(Prefix + "EMAIL"), xUF - 2);
+    const double fim = field(b, 0, y, "Correio Eletrônico:", Geral(Prefix + "EMAIL"), xUF - 2);
     const double assinatura = report::textWidth("Assinatura:", kTexto) + 1.5;
     b.text(xUF, y, assinatura, "Assinatura:", kTexto);
     b.rule(xUF + assinatura, y + h - 0.5, Width, 0.5);
-    y += h + 1;
+    y = std::max(fim, y + h) + 1;
     b.rule(0, y, Width);
     return y;
 }
@@ -199,7 +194,8 @@ std::function<Band(size_t, double)> amountDetail(const std::vector<AmountLine>& 
 {
     return [&Lines, BothMonths](size_t r, double largura) {
         Band b(largura);
-        b.text(0, 0, largura - 2 * kLarguraValor - 4, Lines[r].DESCR, kTexto);
+        // A long description (typed over a fixed one) wraps beside its amounts and makes the line higher.
+        b.paragraph(0, 0, largura - 2 * kLarguraValor - 4, Lines[r].DESCR, kTexto);
         if (BothMonths)
             b.text(valor1Direita(largura) - kLarguraValor, 0, kLarguraValor, amount(Lines[r].VALOR1), kTexto,
                    Align::Right);

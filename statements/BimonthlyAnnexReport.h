@@ -49,14 +49,14 @@ using Lookup = std::function<std::string(const std::string& Field)>;
 // Reopens Geral and looks fields up in its first row.
 Lookup firstRow(db::ClientDataSet& Geral);
 
-// A label and its value on one line.
-void field(report::Band& b, double x, double y, const std::string& Label, const std::string& Text, double Width);
+// A label and its value, which wraps within the field's width; the y under them.
+double field(report::Band& b, double x, double y, const std::string& Label, const std::string& Text, double Width);
 
 // A rule, a heading in bold and a rule from y; the y under them.
 double blockHeading(report::Band& b, double y, double Width, const std::string& Title);
 
 // The name and address lines of the entity (Prefix "ENTE_") or managing unit ("UNIDADE_") from y,
-// with the labels of name, state and tax number; the y of the address line.
+// with the labels of name, state and tax number; the y under the address.
 double addressLines(report::Band& b, double y, double Width, const Lookup& Geral, const std::string& Prefix,
                     const char* const (&Labels)[3]);
 

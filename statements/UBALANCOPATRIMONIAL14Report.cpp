@@ -38,13 +38,15 @@ std::string valor(Currency c, const char* mascara)
     return formatMask(c, mascara);
 }
 
-// A caption and an amount in one of the three columns.
+// A caption and an amount in one of the three columns. The caption keeps left of the inner column and
+// wraps there; a wrapped caption makes the line higher, pushing the lines below it down.
 Band linha(double width, const std::string& legenda, const Font& fonte, Currency soma, int coluna,
            const char* mascara)
 {
     Band b(width, kAltura);
-    b.text(0, 0.2, std::max(0.0, colunaX(width, 2) - 1), legenda, fonte);
+    const double fim = b.paragraph(0, 0.2, std::max(1.0, colunaX(width, 2) - 1), legenda, fonte);
     b.text(colunaX(width, coluna), 0.2, kColuna - 1, valor(soma, mascara), fonte, Align::Right);
+    b.setMinHeight(std::max(kAltura, fim + 0.6));
     return b;
 }
 

@@ -1,6 +1,7 @@
 #include "statements/Uanexo2.h"
 
 #include "platform/db/ClientDataSet.h"
+#include "platform/ui/FitToText.h"
 #include "statements/udmPrevAnexoIV.h"
 #include "ui_Uanexo2.h"
 
@@ -14,6 +15,7 @@ Tfrmanexo2::Tfrmanexo2(QWidget* owner) : BimonthlyAnnexForm(owner), ui_(std::mak
               {{"DESCR", "DESCRIÇÃO", true, ""}, {"VALOR1", {}, true, ""}, {"VALOR2", {}, true, ""},
                {"FILTRO", {}, true, ""}},
               {417, 115, 123}, &Tfrmanexo2::DBGrid1DrawColumnCell);
+    ui::fitWindowToTitle(*this);
     runFormCreate(this, frmanexo2);
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/udmPrev.h"
 #include "platform/db/ClientDataSet.h"
+#include "platform/ui/FitToText.h"
 #include "statements/udmPrevAnexoII.h"
 #include "ui_Uanexo4.h"
 
@@ -15,6 +16,7 @@ Tfrmanexo4::Tfrmanexo4(QWidget* owner) : BimonthlyAnnexForm(owner), ui_(std::mak
               {{"DESCR", "DESCRIÇÃO", true, ""}, {"VALOR1", {}, true, ""}, {"VALOR2", {}, true, ""},
                {"FILTRO", {}, true, ""}},
               {412, 105, 134}, &Tfrmanexo4::DBGrid1DrawColumnCell);
+    ui::fitWindowToTitle(*this);
     runFormCreate(this, frmanexo4);
 }
 

@@ -1,6 +1,7 @@
 #include "statements/Uanexo5.h"
 
 #include "platform/db/ClientDataSet.h"
+#include "platform/ui/FitToText.h"
 #include "statements/udmPrevAnexoIII.h"
 #include "ui_Uanexo5.h"
 
@@ -12,6 +13,7 @@ Tfrmanexo5::Tfrmanexo5(QWidget* owner) : BimonthlyAnnexForm(owner), ui_(std::mak
     takeWidgets(*ui_);
     setUpGrid(dmPrevAnexoIII->CDSMES, {{"DESCR", "DESCRIÇÃO", true, ""}, {"VALOR1", {}, true, ""}}, {460, 130},
               &Tfrmanexo5::DBGrid1DrawColumnCell);
+    ui::fitWindowToTitle(*this);
     runFormCreate(this, frmanexo5);
 }
 

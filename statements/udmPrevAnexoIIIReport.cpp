@@ -78,7 +78,6 @@ report::Document TdmPrevAnexoIII::relatorio()
     report::ReportLayout layout(setup);
     report::Column& corpo = layout.body();
     const double L = layout.bodyWidth();
-    const double h = report::lineHeight(kTexto);
 
     auto titulo = [](double largura) {
         Band b(largura, 1.5);
@@ -107,7 +106,7 @@ report::Document TdmPrevAnexoIII::relatorio()
         double y = 1;
         y = id.text(0, y, L, "I. ENTE FEDERATIVO", kNegrito).bottom();
         y = addressLines(id, y, L, geral, "ENTE_", {"Nome:", "UF:", "CNPJ:"});
-        id.setMinHeight(y + h + 0.5);
+        id.setMinHeight(y + 0.5);
         corpo.add(id);
 
         report::Section secao1;

@@ -44,21 +44,17 @@ report::Document TdmPrevAnexoII::relatorio()
     report::ReportLayout layout(setup);
     report::Column& corpo = layout.body();
     const double L = layout.bodyWidth();
-    const double h = report::lineHeight(kTexto);
 
     // Identification blocks.
     Band id(L);
     double y = 1;
     y = id.text(0, y, L, "ENTE FEDERATIVO", kNegrito).bottom();
-    y = addressLines(id, y, L, geral, "ENTE_", {"1.Nome:", "2.UF:", "3.CNPJ:"});
-    y += h + 0.5;
+    y = addressLines(id, y, L, geral, "ENTE_", {"1.Nome:", "2.UF:", "3.CNPJ:"}) + 0.5;
     y = blockHeading(id, y, L, "UNIDADE GESTORA");
-    y = addressLines(id, y, L, geral, "UNIDADE_", {"Nome:", "UF:", "CNPJ:"});
-    y += h + 0.5;
+    y = addressLines(id, y, L, geral, "UNIDADE_", {"Nome:", "UF:", "CNPJ:"}) + 0.5;
     y = blockHeading(id, y, L, "DADOS DO DIRIGENTE DO ÓRGÃO OU ENTIDADE GESTORA DO REGIME PRÓPRIO");
     y = contactLines(id, y, L, geral, "UNIDADE_");
-    field(id, 0, y, "Correio Eletrônico:", geral("UNIDADE_EMAIL"), L);
-    y += h + 0.5;
+    y = field(id, 0, y, "Correio Eletrônico:", geral("UNIDADE_EMAIL"), L) + 0.5;
     id.rule(0, y, L);
     id.setMinHeight(y + 0.5);
     corpo.add(id);

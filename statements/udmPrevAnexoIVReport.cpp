@@ -2,6 +2,7 @@
 // unit's identification, certificates and representatives. The blocks follow one another down
 // the pages.
 #include <QComboBox>
+#include <algorithm>
 
 #include "app/uPrincipalPrev.h"
 #include "app/AmountOnLine.h"
@@ -66,7 +67,6 @@ report::Document TdmPrevAnexoIV::relatorio()
     report::ReportLayout layout(setup);
     report::Column& corpo = layout.body();
     const double L = layout.bodyWidth();
-    const double h = report::lineHeight(kTexto);
     const double xUF = L - 80, xCNPJ = L - 55;
 
     // The representative's block of the entity (ENTE_) or of the managing unit (UNIDADE_).
@@ -96,7 +96,7 @@ report::Document TdmPrevAnexoIV::relatorio()
     Band ente(L);
     double y = blockHeading(ente, 0.5, L, "I. ENTE FEDERATIVO");
     y = addressLines(ente, y, L, geral, "ENTE_", {"Nome:", "UF:", "CNPJ:"});
-    ente.setMinHeight(y + h + 0.5);
+    ente.setMinHeight(y + 0.5);
     corpo.add(ente);
 
     secao(repassadas, "1. Contribuições Repassadas", true);
@@ -108,16 +108,15 @@ report::Document TdmPrevAnexoIV::relatorio()
     // II. The managing unit.
     Band unidade(L);
     unidade.rule(0, 0.5, L);
-    y = unidade.text(0, 1, xUF - 2, "II.  UNIDADE GESTORA", kNegrito).bottom();
-    field(unidade, xUF, 1, "UF:", geral("UNIDADE_UF"), xCNPJ - xUF - 2);
-    field(unidade, xCNPJ, 1, "CNPJ:", geral("UNIDADE_CNPJ"), L - xCNPJ);
+    y = std::max({unidade.text(0, 1, xUF - 2, "II.  UNIDADE GESTORA", kNegrito).bottom(),
+                  field(unidade, xUF, 1, "UF:", geral("UNIDADE_UF"), xCNPJ - xUF - 2),
+                  field(unidade, xCNPJ, 1, "CNPJ:", geral("UNIDADE_CNPJ"), L - xCNPJ)});
     unidade.rule(0, y, L);
     y += 0.5;
-    field(unidade, 0, y, "Nome:", geral("UNIDADE_NOME"), xCNPJ - 2);
-    field(unidade, xCNPJ, y, "CEP:", geral("UNIDADE_CEP"), L - xCNPJ);
-    y += h;
-    field(unidade, 0, y, "Endereço:", geral("UNIDADE_ENDER"), L);
-    unidade.setMinHeight(y + h + 0.5);
+    y = std::max(field(unidade, 0, y, "Nome:", geral("UNIDADE_NOME"), xCNPJ - 2),
+                 field(unidade, xCNPJ, y, "CEP:", geral("UNIDADE_CEP"), L - xCNPJ));
+    y = field(unidade, 0, y, "Endereço:", geral("UNIDADE_ENDER"), L);
+    unidade.setMinHeight(y + 0.5);
     corpo.add(unidade);
 
     secao(retidos, "1. Valores Retidos", true);

@@ -13,10 +13,11 @@ EntityBlock drawEntityHeader(Band& band, const EntityHeader& h, const EntityHead
 
     const double left = x + style.textLeft;
     const double width = std::max(0.0, band.width() - left);
+    // Name, address and city wrap within the text column.
     double line = y;
-    line = band.text(left, line, width, h.name, style.nameFont).bottom();
-    line = band.text(left, line, width, h.address, style.lineFont).bottom();
-    line = band.text(left, line, width, h.city, style.lineFont).bottom();
+    line = band.paragraph(left, line, width, h.name, style.nameFont);
+    line = band.paragraph(left, line, width, h.address, style.lineFont);
+    line = band.paragraph(left, line, width, h.city, style.lineFont);
     band.text(left, line, style.yearLeft, h.taxNumber, style.lineFont);
     const double labelLeft = left + style.yearLeft;
     const double labelWidth = textWidth(style.yearLabel, style.lineFont) + 1.0;

@@ -1,6 +1,7 @@
 #pragma once
 // The entity block at the top of every report: the logo, the entity's name, address, city, tax
-// number and exercise year. The data module supplies the values.
+// number and exercise year, a long name or address wrapped in the text column. The data module
+// supplies the values.
 #include <string>
 
 #include "platform/report/Band.h"

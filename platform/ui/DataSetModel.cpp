@@ -200,6 +200,11 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const
         }
         return QString::fromStdString(v.asString());
     }
+    case Qt::ToolTipRole: {
+        // The whole value, for a cell too narrow to show it.
+        const QString text = data(index, Qt::DisplayRole).toString();
+        return text.isEmpty() ? QVariant() : QVariant(text);
+    }
     case Qt::TextAlignmentRole:
         if (numeric(f)) return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
         return {};

@@ -8,8 +8,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <algorithm>
@@ -26,6 +28,8 @@
 #include "platform/ui/ScriptedDialogs.h"
 #include "support/Installation.h"
 #include "support/QtApp.h"
+#include "support/ReportFiles.h"
+#include "support/WidgetText.h"
 
 namespace {
 
@@ -218,9 +222,11 @@ TEST_F(PrincipalPrevTest, LayoutOfTheBimesterChoiceListsAndMenu)
                 EXPECT_EQ(TPrincipalPrev::StateIndex(item), -1);
             }
         }
-        EXPECT_EQ(w.lstBIMESTRAIS->columnWidth(0), 100);
-        EXPECT_EQ(w.lstANUAIS->columnWidth(0), 165);
-        EXPECT_EQ(w.lstANUAIS->columnWidth(1), 500);
+        // The stored widths, or more where the font in use needs it.
+        EXPECT_GE(w.lstBIMESTRAIS->columnWidth(0), 100);
+        EXPECT_GE(w.lstANUAIS->columnWidth(0), 165);
+        EXPECT_GE(w.lstANUAIS->columnWidth(1), 500);
+        EXPECT_GE(w.cbBim->width(), 145);
 
         // Tabs hidden; the start page is the empty one.
         for (int i = 0; i < w.PageMain->count(); ++i) EXPECT_FALSE(w.PageMain->isTabVisible(i));
@@ -256,6 +262,79 @@ TEST_F(PrincipalPrevTest, LayoutOfTheBimesterChoiceListsAndMenu)
         EXPECT_EQ(str(w.spANUAIS->toolTip()), "Impressão dos Anexos");
         EXPECT_EQ(str(w.BtnFechar->text()), "Sair");
         EXPECT_FALSE(w.Image1->pixmap().isNull());
+    });
+}
+
+TEST_F(PrincipalPrevTest, BimesterChoiceShowsEachBimesterWholeClosedAndDroppedDown)
+{
+    const char* bimestres[] = {"1 - Janeiro - Fevereiro", "2 - Março - Abril",     "3 - Maio - Junho",
+                               "4 - Julho - Agosto",      "5 - Setembro - Outubro", "6 - Novembro - Dezembro"};
+    whileShown([&](TPrincipalPrev& w) {
+        w.showNormal();
+        w.resize(1100, 620);
+        QApplication::setActiveWindow(&w);
+        QTest::mouseClick(w.spBIMESTRAIS, Qt::LeftButton);
+        QApplication::processEvents();
+        // Closed, in the combo's own font, before it has the focus.
+        for (const char* b : bimestres)
+            EXPECT_GE(testsupport::comboTextRoom(*w.cbBim), testsupport::advance(b, w.cbBim->font())) << b;
+
+        // Dropped down by a click; the list that drops down has the focus (and the highlight).
+        QTest::mouseClick(w.cbBim, Qt::LeftButton);
+        QApplication::processEvents();
+        QAbstractItemView* lista = w.cbBim->view();
+        ASSERT_TRUE(lista->isVisible());
+        for (int i = 0; i < 6; ++i) {
+            const QModelIndex item = lista->model()->index(i, 0);
+            EXPECT_EQ(str(item.data().toString()), bimestres[i]);
+            EXPECT_GE(lista->viewport()->width(), lista->sizeHintForIndex(item).width()) << bimestres[i];
+            EXPECT_GE(lista->visualRect(item).width(), testsupport::advance(bimestres[i], lista->font()))
+                << bimestres[i];
+        }
+        // The last one chosen with the keyboard, closed again in the highlight font.
+        for (int i = 0; i < 6; ++i) QTest::keyClick(lista, Qt::Key_Down);
+        QTest::keyClick(lista, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_FALSE(lista->isVisible());
+        EXPECT_EQ(str(w.cbBim->currentText()), "6 - Novembro - Dezembro");
+        ASSERT_EQ(QApplication::focusWidget(), w.cbBim);
+        EXPECT_EQ(w.cbBim->font(), w.EvFocusColor1.Font().Face);
+        for (const char* b : bimestres)
+            EXPECT_GE(testsupport::comboTextRoom(*w.cbBim), testsupport::advance(b, w.cbBim->font())) << b;
+
+        w.cbBim->showPopup();
+        QApplication::processEvents();
+        QImage aberto = w.grab().toImage();
+        QPainter p(&aberto);
+        const QPoint onde = w.mapFromGlobal(lista->window()->mapToGlobal(QPoint(0, 0)));
+        p.drawImage(onde, lista->window()->grab().toImage());
+        p.end();
+        w.cbBim->hidePopup();
+        EXPECT_TRUE(aberto.save(QString::fromStdString(testsupport::artifactPath("uPrincipalPrev-bimestre.png"))));
+    });
+}
+
+TEST_F(PrincipalPrevTest, ListsShowTheirItemsWholeBesideTheirIcons)
+{
+    dialogs.answer(ui::Button::Ok);  // the diary of the sample installation is not closed
+    whileShown([](TPrincipalPrev& w) {
+        w.showNormal();
+        w.resize(1100, 620);
+        const std::vector<std::pair<QTreeWidget*, QToolButton*>> listas = {{w.lstBIMESTRAIS, w.spBIMESTRAIS},
+                                                                          {w.lstANUAIS, w.spANUAIS}};
+        for (auto [lista, botao] : listas) {
+            QTest::mouseClick(botao, Qt::LeftButton);
+            QApplication::processEvents();
+            ASSERT_TRUE(lista->isVisible());
+            for (int i = 0; i < lista->topLevelItemCount(); ++i)
+                for (int coluna : {0, 1}) {
+                    const QString texto = lista->topLevelItem(i)->text(coluna);
+                    const QModelIndex item = lista->model()->index(i, coluna);
+                    EXPECT_GE(testsupport::itemTextRoom(*lista, item), testsupport::advance(texto, lista->font()))
+                        << str(texto);
+                }
+        }
+        EXPECT_TRUE(w.grab().save(QString::fromStdString(testsupport::artifactPath("uPrincipalPrev-anuais.png"))));
     });
 }
 

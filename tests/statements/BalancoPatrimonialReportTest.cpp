@@ -94,9 +94,10 @@ TEST_F(BalancoPatrimonialReportTest, NegativeTotalsTakeParenthesesAndLinesAMinus
 TEST_F(BalancoPatrimonialReportTest, PdfHoldsTheStatement)
 {
     const std::string text = testsupport::writtenPdfText(build(), "anexo14.pdf");
+    // "PROVISÕES MATEMÁTICAS PREVIDENCIÁRIAS" is wider than its column at its level: it wraps.
     for (const char* t : {"ANEXO 14- BALANÇO PATRIMONIAL DO RPPS", "ATIVO FINANCEIRO",
                           "PASSIVO FINANCEIRO", "APLICAÇÕES DO RPPS", "BB Previdenciário Renda Fixa", "10.000,00",
-                          "PROVISÕES MATEMÁTICAS PREVIDENCIÁRIAS", "SOMA DO ATIVO REAL LÍQUIDO", "20.139,50",
+                          "PROVISÕES MATEMÁTICAS", "PREVIDENCIÁRIAS", "SOMA DO ATIVO REAL LÍQUIDO", "20.139,50",
                           "SOMA DO PASSIVO REAL", "15.700,00", "Superavit Acumulado(Ativo Real Líquido)", "TOTAL",
                           "20.639,50", "-120,50"})
         EXPECT_NE(text.find(t), std::string::npos) << t << " in:\n" << text;

@@ -22,6 +22,7 @@
 #include "platform/report/NumberFormat.h"
 #include "platform/ui/ScriptedDialogs.h"
 #include "support/Installation.h"
+#include "support/LayoutCheck.h"
 #include "support/QtApp.h"
 
 namespace bimestertest {
@@ -86,7 +87,8 @@ protected:
     }
 
     // The report of the chosen bimester while an entry form exists, as the dispatch prints it;
-    // `typed` runs in the form first (changes left unsaved).
+    // `typed` runs in the form first (changes left unsaved). Every report built so is checked for texts
+    // that overprint or leave their column.
     report::Document document(const std::function<void(Form&)>& typed = {}, int bimIndex = 2)
     {
         report::Document doc;
@@ -96,6 +98,7 @@ protected:
                 doc = (*module)->relatorio();
             },
             bimIndex);
+        testsupport::expectCleanLayout(doc, doc.title);
         return doc;
     }
 

@@ -14,6 +14,7 @@
 #include "platform/report/NumberFormat.h"
 #include "platform/ui/ScriptedDialogs.h"
 #include "support/Installation.h"
+#include "support/LayoutCheck.h"
 #include "support/QtApp.h"
 
 namespace statementtest {
@@ -60,7 +61,8 @@ protected:
         }
     }
 
-    // The statement's report, computed as the annual list does.
+    // The statement's report, computed as the annual list does; every report built so is checked for
+    // texts that overprint or leave their column.
     report::Document build()
     {
         report::Document doc;
@@ -69,6 +71,7 @@ protected:
             form.FormCreate();
             doc = form.relatorio();
         });
+        testsupport::expectCleanLayout(doc, doc.title);
         return doc;
     }
 

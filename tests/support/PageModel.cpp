@@ -61,6 +61,19 @@ std::ptrdiff_t indexOf(const Texts& texts, const std::string& t)
     return std::find(texts.begin(), texts.end(), t) - texts.begin();
 }
 
+namespace {
+
+// Whether `next` is the line that follows `line` in one word-wrapped text: same box column and font,
+// starting where the line's box ends.
+bool continues(const report::TextItem& line, const report::TextItem& next)
+{
+    return std::abs(next.box.x - line.box.x) < 1e-6 && std::abs(next.box.width - line.box.width) < 1e-6 &&
+           std::abs(next.box.y - line.box.bottom()) < 1e-6 && next.font == line.font && !next.text.empty() &&
+           !line.text.empty();
+}
+
+}  // namespace
+
 double middle()
 {
     return report::pageWidth(report::Orientation::Landscape) / 2;
@@ -71,18 +84,36 @@ bool onHalf(const report::TextItem& t, bool right)
     return (t.box.x >= middle()) == right;
 }
 
+std::vector<Paragraph> paragraphs(const report::Page& page)
+{
+    std::vector<Paragraph> out;
+    std::vector<const report::TextItem*> last;  // per paragraph, its lowest line
+    for (const report::TextItem* t : page.textItems()) {
+        size_t k = 0;
+        while (k < out.size() && !continues(*last[k], *t)) ++k;
+        if (k == out.size()) {
+            out.push_back({t, t->text});
+            last.push_back(t);
+        } else {
+            out[k].text += " " + t->text;
+            last[k] = t;
+        }
+    }
+    return out;
+}
+
 Texts half(const report::Page& page, bool right)
 {
     Texts out;
-    for (const report::TextItem* t : page.textItems())
-        if (onHalf(*t, right)) out.push_back(t->text);
+    for (const Paragraph& p : paragraphs(page))
+        if (onHalf(*p.first, right)) out.push_back(p.text);
     return out;
 }
 
 const report::TextItem* findOnHalf(const report::Page& page, const std::string& caption, bool right, int nth)
 {
-    for (const report::TextItem* t : page.textItems())
-        if (t->text == caption && onHalf(*t, right) && nth-- == 0) return t;
+    for (const Paragraph& p : paragraphs(page))
+        if (p.text == caption && onHalf(*p.first, right) && nth-- == 0) return p.first;
     return nullptr;
 }
 

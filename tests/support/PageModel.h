@@ -26,13 +26,24 @@ int count(const Texts& texts, const std::string& t);
 // The position of the first such text; texts.size() when there is none.
 std::ptrdiff_t indexOf(const Texts& texts, const std::string& t);
 
+// A text as it reads on a page: its first line, and its whole text with the lines that a word wrap
+// broke it into joined by blanks. Lines count as one text when each starts where the one above ends, in
+// the same box column and font; the statements' rows leave room between them, a table set without any
+// would read as one text.
+struct Paragraph {
+    const report::TextItem* first;
+    std::string text;
+};
+// The page's texts in reading order, each wrapped text once.
+std::vector<Paragraph> paragraphs(const report::Page& page);
+
 // The middle of a landscape page, where its right half begins.
 double middle();
 // Whether a text stands on the given half: left of the middle, or right of it.
 bool onHalf(const report::TextItem& t, bool right);
-// The texts of a page on one half, in the page's reading order.
+// The texts of a page on one half, in the page's reading order, a wrapped text as one.
 Texts half(const report::Page& page, bool right);
-// The nth text (0: the first) of a half that reads so.
+// The first line of the nth text (0: the first) of a half that reads so, wrapped or not.
 const report::TextItem* findOnHalf(const report::Page& page, const std::string& caption, bool right, int nth = 0);
 // The rightmost text on the same line as the nth such caption of a half, to its right, on that half.
 const report::TextItem* beside(const report::Page& page, const std::string& caption, bool right, int nth = 0);

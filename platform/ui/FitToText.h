@@ -1,0 +1,31 @@
+#pragma once
+// The stored layouts' sizes are pixels of the font they were drawn in. Where the font in use needs
+// more room, these widen a control (never narrow it) so that its texts show whole.
+#include <QFont>
+#include <vector>
+
+class QComboBox;
+class QTreeView;
+class QWidget;
+
+namespace ui {
+
+// Width of the closed box of a drop-down list that shows its longest item whole in that font.
+int comboBoxWidthFor(const QComboBox& combo, const QFont& font);
+
+// Widens a drop-down list so that closed and dropped down it shows each item whole, in its own font
+// and in each of the other fonts it may be given (a focus highlight, say).
+void fitComboBoxToItems(QComboBox& combo, const std::vector<QFont>& otherFonts = {});
+
+// Widens a column of a list so that the text of each of its items shows whole beside its icon.
+void fitColumnToItems(QTreeView& view, int column);
+
+// The font and the width that a title bar gives a window's title; the window manager draws it, so
+// this is the style's title-bar font, taken bold as most window managers draw it.
+QFont titleBarFont();
+// Room a title bar takes besides its text: the window's icon and its three buttons.
+int titleBarExtra(const QWidget& window);
+// Widens a window so that its title bar shows the whole title.
+void fitWindowToTitle(QWidget& window);
+
+}  // namespace ui

@@ -1,0 +1,112 @@
+// The layout check that the report tests run over their page models: it finds what overprints.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/report/Band.h"
+#include "platform/report/TextMetrics.h"
+#include "support/LayoutCheck.h"
+#include "support/QtApp.h"
+
+namespace {
+
+using report::Align;
+using report::Band;
+using report::Font;
+
+const Font kFonte{"Arial", 7};
+constexpr double kLargura = 210, kAltura = 297;
+
+report::Page pageOf(const Band& b)
+{
+    report::Page p;
+    for (const report::Item& i : b.items()) p.items.push_back(report::translated(i, 10, 10));
+    return p;
+}
+
+struct Caso {
+    const char* name;
+    std::function<void(Band&)> draw;
+    std::vector<std::string> faultsStartWith;  // empty: a clean page
+};
+
+void PrintTo(const Caso& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const Caso kCasos[] = {
+    {"CaptionAndAmountApart",
+     [](Band& b) {
+         b.text(0, 0, 40, "Aposentadorias a Conceder", kFonte);
+         b.text(41, 0, 25, "1.285.000,00", kFonte, Align::Right);
+     },
+     {}},
+    {"CaptionRunningIntoItsAmount",
+     [](Band& b) {
+         b.text(0, 0, 40, "Plano Previdenciário - Benefícios Concedidos", kFonte);
+         b.text(41, 0, 25, "1.285.000,00", kFonte, Align::Right);
+     },
+     {"leaves its column: \"Plano", "drawn over each other: \"Plano"}},
+    {"WrappedCaptionBesideItsAmount",
+     [](Band& b) {
+         b.paragraph(0, 0, 40, "Plano Previdenciário - Benefícios Concedidos", kFonte);
+         b.text(41, 0, 25, "1.285.000,00", kFonte, Align::Right);
+     },
+     {}},
+    {"LinesCloserThanTheirHeight",
+     [](Band& b) {
+         b.text(0, 0, 60, "PROVISÕES MATEMÁTICAS", kFonte);
+         b.text(0, 1, 60, "Benefícios Concedidos", kFonte);
+     },
+     {"drawn over each other: \"PROVISÕES"}},
+    {"CentredTitleWiderThanItsBox",
+     [](Band& b) { b.text(20, 0, 20, "ANEXO 14- BALANÇO PATRIMONIAL DO RPPS", kFonte, Align::Center); },
+     {"leaves its column: \"ANEXO"}},
+    {"TextPastThePage",
+     [](Band& b) { b.text(190, 0, 40, "Pag. 01 de 01", kFonte); },
+     {"leaves the page: \"Pag."}},
+    {"WordWrappedTextInItsBox",
+     [](Band& b) {
+         b.add(report::TextItem{{0, 0, 30, 20}, "Declaro, sob as penas da lei, que as informações", kFonte,
+                                Align::Justify, true});
+         b.text(0, 20, 30, "Assinatura:", kFonte);
+     },
+     {}},
+    {"WordWrappedTextRunningIntoTheNext",
+     [](Band& b) {
+         b.add(report::TextItem{{0, 0, 30, 3}, "Declaro, sob as penas da lei, que as informações", kFonte,
+                                Align::Justify, true});
+         b.text(0, 3, 30, "Assinatura:", kFonte);
+     },
+     {"drawn over each other: \"Declaro", "drawn over each other: \"Declaro"}},  // its second and third lines
+    {"BlankTextsDrawNothing",
+     [](Band& b) {
+         b.text(0, 0, 1, "   ", kFonte);
+         b.text(0, 0, 40, "TOTAL", kFonte);
+     },
+     {}},
+};
+
+class LayoutCheckTest : public ::testing::TestWithParam<Caso> {
+protected:
+    void SetUp() override { testsupport::ensureQtApp(); }
+};
+
+TEST_P(LayoutCheckTest, FindsWhatOverprints)
+{
+    Band b(kLargura);
+    GetParam().draw(b);
+    const std::vector<std::string> faults = testsupport::layoutFaults(pageOf(b), kLargura, kAltura);
+    ASSERT_EQ(faults.size(), GetParam().faultsStartWith.size()) << ::testing::PrintToString(faults);
+    for (size_t i = 0; i < faults.size(); ++i)
+        EXPECT_EQ(faults[i].rfind(GetParam().faultsStartWith[i], 0), 0u) << faults[i];
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LayoutCheckTest, ::testing::ValuesIn(kCasos),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
