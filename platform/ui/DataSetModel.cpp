@@ -7,6 +7,7 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/db/ClientDataSet.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 
 namespace ui {
@@ -354,10 +355,13 @@ void DataSetDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, c
     const QVariant digitado = editor->metaObject()->userProperty().read(editor);
     try {
         QStyledItemDelegate::setModelData(editor, model, index);
-    } catch (const EAmountOutOfRange& e) {
+    } catch (const EConvertError& e) {
         // No exception through the view: it would stay committing. The view closes this editor;
         // a new one opens on the same cell with the typed text.
-        showMessage(e.what(), "Atenção", Icon::Warning);
+        if (dynamic_cast<const EAmountOutOfRange*>(&e))
+            showMessage(e.what(), "Atenção", Icon::Warning);
+        else
+            application().HandleException(e);
         auto* view = qobject_cast<QAbstractItemView*>(parent());
         for (QWidget* w = editor->parentWidget(); w && !view; w = w->parentWidget())
             view = qobject_cast<QAbstractItemView*>(w);

@@ -118,6 +118,43 @@ TEST_P(TypedAmountTest, IsStoredExactlyOrRefusedWithTheTextKept)
 INSTANTIATE_TEST_SUITE_P(Table, TypedAmountTest, ::testing::ValuesIn(kDigitados),
                          [](const auto& info) { return "Case" + std::to_string(info.index); });
 
+// A text that is no number goes to the application's handler; the view is not left committing and
+// the cell is edited again with the text, to be corrected.
+TEST_F(AnexoIITest, TextThatIsNoNumberIsShownAndEditedAgain)
+{
+    install("2012");
+    withForm([&](Tfrmanexo4& form) {
+        form.show();
+        QTableView* grade = form.DBGrid1;
+        const QModelIndex celula = form.DataSource2->index(0, 1);
+        grade->setFocus();
+        grade->setCurrentIndex(celula);
+        dialogs.answer(Button::Ok);
+        QTest::keyClick(grade, '1');  // any key opens the editor with it
+        auto* editor = qobject_cast<QLineEdit*>(grade->indexWidget(celula));
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClicks(editor, "2x");
+        QTest::keyClick(editor, Qt::Key_Return);
+        settle();
+        ASSERT_EQ(dialogs.shown().size(), 1u);
+        EXPECT_EQ(dialogs.shown()[0].text, kConversao + std::string("'12x' is not a valid floating point value"));
+        editor = qobject_cast<QLineEdit*>(grade->indexWidget(celula));
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->text(), "12x");
+
+        editor->setText("12,50");
+        QTest::keyClick(editor, Qt::Key_Return);
+        settle();
+        EXPECT_EQ(grade->indexWidget(celula), nullptr);
+        EXPECT_EQ(form.DataSource2->data(celula).toString(), "12,50");
+        form.btnOk->click();
+        EXPECT_EQ(form.ModalResult, Button::Ok);
+    });
+    const DataPacket linha = stored("WHERE BIM = 3 AND GRUPO = 1 AND SEQ = 10");
+    ASSERT_EQ(linha.rows.size(), 1u);
+    EXPECT_EQ(linha.rows[0][5].asDouble(), 12.5);
+}
+
 // However the cell is left, a refused amount brings the grid back to it with the typed text.
 TEST_F(AnexoIITest, RefusedAmountIsEditedAgainWhicheverWayTheCellIsLeft)
 {
