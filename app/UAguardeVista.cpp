@@ -16,7 +16,7 @@
 TfrmAguardeVista* frmAguardeVista = nullptr;
 
 TfrmAguardeVista::TfrmAguardeVista(QWidget* owner)
-    : QWidget(owner, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+    : QWidget(owner, Qt::Window | Qt::FramelessWindowHint),
       ui_(std::make_unique<Ui::TfrmAguardeVista>())
 {
     ui_->setupUi(this);

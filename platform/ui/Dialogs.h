@@ -67,6 +67,10 @@ void setDialogs(Dialogs* d);  // nullptr restores the default
 Dialogs* installedDialogs();  // what setDialogs installed, nullptr for the default
 // Replaces the default itself (tests: dialogs that refuse to show anything).
 void setDefaultDialogs(Dialogs* d);
+// The window a dialog belongs to: the modal window or the active window, else the main form.
+QWidget* dialogOwner();
+// The Qt implementation, whatever is in force.
+Dialogs& qtDialogs();
 
 // Shortcut for a message box.
 Button showMessage(const std::string& text, const std::string& caption, Icon icon,
