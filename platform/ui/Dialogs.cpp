@@ -123,6 +123,12 @@ public:
     }
 
     void popCursor() override { QApplication::restoreOverrideCursor(); }
+
+    void setCursor(Cursor c) override
+    {
+        while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+        if (c != Cursor::Default) pushCursor(c);
+    }
 };
 
 Dialogs*& installed()

@@ -59,6 +59,8 @@ public:
     // The application-wide cursor; a cursor pushed is popped by the caller.
     virtual void pushCursor(Cursor cursor) = 0;
     virtual void popCursor() = 0;
+    // Sets the application-wide cursor outright, dropping the cursors pushed before: Default leaves none.
+    virtual void setCursor(Cursor cursor) = 0;
 };
 
 // The dialogs in force (Qt by default once the application exists; tests install scripted ones).

@@ -117,7 +117,7 @@ TEST_F(ProgramStartTest, AnnexTypedThenViewedAndAnAnnualStatementOpenInThePrevie
         previews.push_back(seen);
     };
     std::vector<std::string> questionButtons, saveTexts, printTexts;
-    std::string proposedFile;
+    std::string proposedFile, annualFile;
     int annexMark = -1, annualMark = -1;
     std::vector<std::string> unexpected, pending;
 
@@ -182,6 +182,13 @@ TEST_F(ProgramStartTest, AnnexTypedThenViewedAndAnAnnualStatementOpenInThePrevie
         annual.on<report::PreviewWindow>("annual preview", [&](report::PreviewWindow& p) {
             seePreview(p);
             testsupport::saveScreenshot(p, "preview-anexo-12.png");
+            testsupport::clickButton(p, "Salvar...");
+        });
+        annual.on<QFileDialog>("annual save dialog", [&](QFileDialog& d) {
+            annualFile = QFileInfo(d.selectedFiles().value(0)).fileName().toStdString();
+            d.reject();
+        });
+        annual.on<report::PreviewWindow>("annual close", [](report::PreviewWindow& p) {
             testsupport::clickButton(p, "Fechar");
         });
         annual.run([&] { clickItem(*w.lstANUAIS, 0); });
@@ -216,6 +223,7 @@ TEST_F(ProgramStartTest, AnnexTypedThenViewedAndAnAnnualStatementOpenInThePrevie
     // Qt's own texts in Brazilian Portuguese; the proposed file says the annex and its period.
     EXPECT_EQ(questionButtons, (std::vector<std::string>{"&Sim", "&Não"}));
     EXPECT_EQ(proposedFile, "Anexo II - 2º bimestre 2012.pdf");
+    EXPECT_EQ(annualFile, "Anexo 12 - Balanço Orçamentário 2012.pdf");
     EXPECT_EQ(saveTexts, (std::vector<std::string>{"Salvar como", "Procurar em:", "&Nome do arquivo:",
                                                     "Arquivos do tipo:", "&Salvar", "Cancelar"}));
     EXPECT_EQ(printTexts, (std::vector<std::string>{"Imprimir", "P&ropriedades", "...", "&Imprimir", "Cancelar",
