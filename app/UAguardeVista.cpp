@@ -16,7 +16,7 @@
 TfrmAguardeVista* frmAguardeVista = nullptr;
 
 TfrmAguardeVista::TfrmAguardeVista(QWidget* owner)
-    : QWidget(owner, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+    : QWidget(owner, Qt::Window | Qt::FramelessWindowHint),
       ui_(std::make_unique<Ui::TfrmAguardeVista>())
 {
     ui_->setupUi(this);
@@ -50,7 +50,7 @@ TfrmAguardeVista::TfrmAguardeVista(QWidget* owner)
 TfrmAguardeVista::~TfrmAguardeVista()
 {
     hide();
-    FormHide();  // also when the form was never shown through an event
+    if (cursorSet_) FormHide();  // shown without its hide event
     FormDestroy();
 }
 
@@ -61,10 +61,8 @@ QColor TfrmAguardeVista::clMoneyGreen()
 
 void TfrmAguardeVista::FormShow()
 {
-    if (!cursorSet_) {
-        ui::dialogs().pushCursor(ui::Cursor::SqlWait);
-        cursorSet_ = true;
-    }
+    ui::dialogs().setCursor(ui::Cursor::SqlWait);
+    cursorSet_ = true;
     // The global is asked, not this instance: the form is created into it.
     if (frmAguardeVista && frmAguardeVista->Tag == 99) {
         Progress->setVisible(Progress->maximum() > 1);
@@ -78,9 +76,9 @@ void TfrmAguardeVista::FormShow()
 
 void TfrmAguardeVista::FormHide()
 {
-    if (!cursorSet_) return;
+    // The default cursor, whatever shape was set before the form showed.
     cursorSet_ = false;
-    ui::dialogs().popCursor();
+    ui::dialogs().setCursor(ui::Cursor::Default);
 }
 
 void TfrmAguardeVista::FormClose()

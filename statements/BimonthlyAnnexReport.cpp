@@ -35,6 +35,11 @@ double valor1Direita(double largura)
 
 }  // namespace
 
+std::string reportFileName(const std::string& Annex, int Bimestre)
+{
+    return Annex + " - " + std::to_string(Bimestre) + "º bimestre " + dmPrev->RETORNA_MEXER();
+}
+
 std::string periodLabel(int Indice)
 {
     return Indice >= 0 && Indice < 6 ? kPeriodos[Indice] : std::string();

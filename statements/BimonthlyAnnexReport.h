@@ -19,6 +19,9 @@ namespace bimonthly {
 inline const report::Font kTexto{"Roman 20cpi", 8};
 inline const report::Font kNegrito{"Roman 20cpi", 8, true};
 
+// The file name proposed for saving an annex's report: "Anexo II - 2º bimestre 2012" (the exercise year).
+std::string reportFileName(const std::string& Annex, int Bimestre);
+
 // "PERIODO: ..." for a bimester's index in the main window's list (0 to 5); empty outside.
 std::string periodLabel(int Indice);
 

@@ -159,7 +159,9 @@ report::Document TFRMBALANCOECONOMICO::relatorio()
 
 void TFRMBALANCOECONOMICO::relatorioPrint()
 {
-    ui::dialogs().preview(relatorio());
+    report::Document doc = relatorio();
+    doc.fileName = "Anexo 15 - Variações Patrimoniais " + EXERCICIO;
+    ui::dialogs().preview(doc);
 }
 
 bool TFRMBALANCOECONOMICO::PPDETALHEATIVOBeforePrint()

@@ -134,5 +134,7 @@ report::Document TfrmbalancoFinanceiro::relatorio()
 
 void TfrmbalancoFinanceiro::relatorioPrint()
 {
-    ui::dialogs().preview(relatorio());
+    report::Document doc = relatorio();
+    doc.fileName = "Anexo 13 - Balanço Financeiro " + EXERCICIO;
+    ui::dialogs().preview(doc);
 }

@@ -194,5 +194,7 @@ report::Document TFrmBalancoOrcamentario::relatorio()
 
 void TFrmBalancoOrcamentario::relatorioPrint()
 {
-    ui::dialogs().preview(relatorio());
+    report::Document doc = relatorio();
+    doc.fileName = "Anexo 12 - Balanço Orçamentário " + EXERCICIO;
+    ui::dialogs().preview(doc);
 }

@@ -158,7 +158,9 @@ report::Document TFRMBALANCOPATRIMONIAL::relatorio()
 
 void TFRMBALANCOPATRIMONIAL::relatorioPrint()
 {
-    ui::dialogs().preview(relatorio());
+    report::Document doc = relatorio();
+    doc.fileName = "Anexo 14 - Balanço Patrimonial " + EXERCICIO;
+    ui::dialogs().preview(doc);
 }
 
 bool TFRMBALANCOPATRIMONIAL::PPDETALHEATIVOBeforePrint()

@@ -134,6 +134,7 @@ report::Document TdmPrevAnexoIII::relatorio()
 
 void TdmPrevAnexoIII::relatorioPrint()
 {
-    const report::Document doc = relatorio();
+    report::Document doc = relatorio();
+    doc.fileName = bimonthly::reportFileName("Anexo III", M);
     ui::dialogs().preview(doc);
 }

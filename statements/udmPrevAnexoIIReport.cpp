@@ -101,6 +101,7 @@ report::Document TdmPrevAnexoII::relatorio()
 
 void TdmPrevAnexoII::relatorioPrint()
 {
-    const report::Document doc = relatorio();
+    report::Document doc = relatorio();
+    doc.fileName = bimonthly::reportFileName("Anexo II", M);
     ui::dialogs().preview(doc);
 }

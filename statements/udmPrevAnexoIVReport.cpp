@@ -129,6 +129,7 @@ report::Document TdmPrevAnexoIV::relatorio()
 
 void TdmPrevAnexoIV::relatorioPrint()
 {
-    const report::Document doc = relatorio();
+    report::Document doc = relatorio();
+    doc.fileName = bimonthly::reportFileName("Anexo IV", M);
     ui::dialogs().preview(doc);
 }

@@ -1,37 +1,7 @@
 // The program started by the suite's launcher: prevcontas <access code> <unused> <user name words...>
-#include <filesystem>
-#include <string>
-#include <vector>
-
-#include "app/ConfigPaths.h"
-#include "app/Programa.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/TerminationSignals.h"
-#include "statements/Statements.h"
-
-namespace fs = std::filesystem;
-
-namespace {
-// The program file as started: a link to the executable in another folder makes that folder the
-// program's folder.
-std::string programFile(const char* argv0)
-{
-    std::string started = argv0 ? argv0 : "";
-    if (started.find('/') != std::string::npos) return fs::absolute(started).lexically_normal().string();
-    std::error_code ec;
-    return fs::read_symlink("/proc/self/exe", ec).string();
-}
-}  // namespace
+#include "app/program/ProgramStart.h"
 
 int main(int argc, char** argv)
 {
-    // The command line as given, before Qt takes its own options out of it.
-    const std::vector<std::string> params(argv, argv + argc);
-    SetModulePaths(programFile(argc > 0 ? argv[0] : nullptr));
-    ui::QtApplication qtApp(argc, argv);
-    ui::endOnTerminationSignals();
-    RegisterStatements();
-    const int exitCode = ProgramBlock(params);
-    ClearModulePaths();
-    return exitCode;
+    return StartProgram(argc, argv);
 }

@@ -93,6 +93,8 @@ inline double pageHeight(Orientation o)
 class Document {
 public:
     std::string title;
+    // The file name the save dialog proposes, without extension; the title when empty.
+    std::string fileName;
     Orientation orientation = Orientation::Portrait;
     PreviewZoom previewZoom = PreviewZoom::Actual;
     std::vector<Page> pages;

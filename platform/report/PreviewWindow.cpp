@@ -215,7 +215,7 @@ void PreviewWindow::keyPressEvent(QKeyEvent* event)
 void PreviewWindow::printReport()
 {
     QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(QString::fromStdString(doc_.title));
+    printer.setDocName(fileNameFor(doc_.fileName.empty() ? doc_.title : doc_.fileName));
     QPrintDialog dialog(&printer, this);
     dialog.setMinMax(1, std::max(1, pageCount()));
     if (dialog.exec() != QDialog::Accepted) return;
@@ -232,7 +232,7 @@ void PreviewWindow::saveReport()
     if (folder.isEmpty()) folder = QDir::homePath();
     QString filter = PdfFilter;
     QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Salvar como"),
-                                                QDir(folder).filePath(fileNameFor(doc_.title) + ".pdf"),
+                                                QDir(folder).filePath(fileNameFor(doc_.fileName.empty() ? doc_.title : doc_.fileName) + ".pdf"),
                                                 PdfFilter + ";;" + PngFilter, &filter);
     if (path.isEmpty()) return;
     QString wanted = filter == PngFilter ? QStringLiteral("png") : QStringLiteral("pdf");
@@ -264,7 +264,7 @@ void PreviewWindow::saveTo(const QString& path)
 void installPreview()
 {
     ui::previewHook() = [](const Document& doc) {
-        PreviewWindow window(doc, QApplication::activeWindow());
+        PreviewWindow window(doc, ui::dialogOwner());
         window.exec();
     };
 }

@@ -86,7 +86,9 @@ int Application::Run(QWidget* mainForm)
     mainForm->show();
     if (terminated_) return 0;
     running_ = true;
+    mainForm_ = mainForm;
     int rc = QCoreApplication::exec();
+    mainForm_ = nullptr;
     running_ = false;
     return rc;
 }

@@ -3,6 +3,8 @@
 // handler, termination requests and the components it owns. One exists at a time; tests
 // make a fresh one for every simulated start.
 #include <QApplication>
+#include <QPointer>
+#include <QWidget>
 #include <exception>
 #include <functional>
 #include <string>
@@ -52,6 +54,8 @@ public:
     // Shows the main form and runs the message loop until termination; returns at once
     // without a main form or when termination was requested before.
     int Run(QWidget* mainForm);
+    // The main form while the message loop runs.
+    QWidget* MainForm() const { return mainForm_; }
 
     // Owned components (registered by the components themselves).
     void AddComponent(Component* c);
@@ -61,6 +65,7 @@ public:
 private:
     bool terminated_ = false;
     bool running_ = false;
+    QPointer<QWidget> mainForm_;
     std::vector<Component*> components_;
 };
 

@@ -65,7 +65,7 @@ Button fromQt(int b)
 
 QWidget* owner()
 {
-    return QApplication::activeWindow();
+    return dialogOwner();
 }
 
 class QtDialogs : public Dialogs {
@@ -123,6 +123,12 @@ public:
     }
 
     void popCursor() override { QApplication::restoreOverrideCursor(); }
+
+    void setCursor(Cursor c) override
+    {
+        while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+        if (c != Cursor::Default) pushCursor(c);
+    }
 };
 
 Dialogs*& installed()
@@ -149,11 +155,23 @@ Dialogs*& defaultOverride()
 }
 }  // namespace
 
+QWidget* dialogOwner()
+{
+    if (QWidget* w = QApplication::activeModalWidget()) return w;
+    if (QWidget* w = QApplication::activeWindow()) return w;
+    return application().MainForm();
+}
+
+Dialogs& qtDialogs()
+{
+    static QtDialogs qt;
+    return qt;
+}
+
 Dialogs& dialogs()
 {
-    static QtDialogs qtDialogs;
     if (installed()) return *installed();
-    return defaultOverride() ? *defaultOverride() : qtDialogs;
+    return defaultOverride() ? *defaultOverride() : qtDialogs();
 }
 
 void setDefaultDialogs(Dialogs* d)

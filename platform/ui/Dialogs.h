@@ -59,6 +59,8 @@ public:
     // The application-wide cursor; a cursor pushed is popped by the caller.
     virtual void pushCursor(Cursor cursor) = 0;
     virtual void popCursor() = 0;
+    // Sets the application-wide cursor outright, dropping the cursors pushed before: Default leaves none.
+    virtual void setCursor(Cursor cursor) = 0;
 };
 
 // The dialogs in force (Qt by default once the application exists; tests install scripted ones).
@@ -67,6 +69,10 @@ void setDialogs(Dialogs* d);  // nullptr restores the default
 Dialogs* installedDialogs();  // what setDialogs installed, nullptr for the default
 // Replaces the default itself (tests: dialogs that refuse to show anything).
 void setDefaultDialogs(Dialogs* d);
+// The window a dialog belongs to: the modal window or the active window, else the main form.
+QWidget* dialogOwner();
+// The Qt implementation, whatever is in force.
+Dialogs& qtDialogs();
 
 // Shortcut for a message box.
 Button showMessage(const std::string& text, const std::string& caption, Icon icon,

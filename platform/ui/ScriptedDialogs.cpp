@@ -77,4 +77,10 @@ void ScriptedDialogs::popCursor()
     if (!cursors_.empty()) cursors_.pop_back();
 }
 
+void ScriptedDialogs::setCursor(Cursor c)
+{
+    cursors_.clear();
+    if (c != Cursor::Default) pushCursor(c);
+}
+
 }  // namespace ui

@@ -44,7 +44,7 @@ public:
     const std::vector<RecordedDialog>& shown() const { return shown_; }
     size_t pendingAnswers() const { return answers_.size(); }
     const std::vector<Cursor>& cursorStack() const { return cursors_; }
-    // Every cursor ever pushed, in order.
+    // Every cursor other than the default ever pushed or set, in order.
     const std::vector<Cursor>& cursorHistory() const { return history_; }
 
     Button message(const MessageRequest& request) override;
@@ -53,6 +53,7 @@ public:
     void preview(const report::Document& document) override;
     void pushCursor(Cursor cursor) override;
     void popCursor() override;
+    void setCursor(Cursor cursor) override;
 
 private:
     struct Answer {

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDialog>
 #include <QImage>
+#include <QMessageBox>
 #include <QLabel>
 #include <QProgressBar>
 
 #include "app/UAguardeVista.h"
+#include "platform/report/PreviewWindow.h"
 #include "platform/ui/ScriptedDialogs.h"
+#include "support/ModalSteps.h"
 #include "support/QtApp.h"
 
 namespace {
@@ -63,6 +68,95 @@ TEST_F(AguardeVistaTest, ShowingSetsTheDatabaseWaitCursorAndHidingOrFreeingResto
     EXPECT_TRUE(dialogs.cursorStack().empty());
     EXPECT_EQ(dialogs.cursorHistory().size(), 3u);
 }
+
+TEST_F(AguardeVistaTest, HidingSetsTheDefaultCursorEvenWhenAnotherWasSetBefore)
+{
+    dialogs.pushCursor(ui::Cursor::Wait);
+    frmAguardeVista = new TfrmAguardeVista();
+    frmAguardeVista->show();
+    EXPECT_EQ(dialogs.cursorStack(), std::vector<ui::Cursor>{ui::Cursor::SqlWait});
+    frmAguardeVista->hide();
+    EXPECT_TRUE(dialogs.cursorStack().empty());
+
+    dialogs.pushCursor(ui::Cursor::Hand);
+    frmAguardeVista->show();
+    delete frmAguardeVista;
+    EXPECT_TRUE(dialogs.cursorStack().empty());
+}
+
+TEST_F(AguardeVistaTest, TheQtCursorIsTheDefaultOnceTheFormHides)
+{
+    ui::setDialogs(&ui::qtDialogs());
+    QApplication::setOverrideCursor(QCursor(Qt::BusyCursor));
+    frmAguardeVista = new TfrmAguardeVista();
+    frmAguardeVista->show();
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    frmAguardeVista->hide();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    ui::setDialogs(&dialogs);
+}
+
+// What a user meets while the form is up: a message box, or a report's preview.
+struct AboveCase {
+    const char* name;
+    std::function<void()> open;
+    std::function<void(QWidget&)> close;
+};
+
+void PrintTo(const AboveCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class AguardeVistaStackingTest : public AguardeVistaTest, public ::testing::WithParamInterface<AboveCase> {};
+
+TEST_P(AguardeVistaStackingTest, APlainWindowUnderTheModalWindowsShownWhileItIsUp)
+{
+    report::installPreview();
+    ui::setDialogs(&ui::qtDialogs());
+    QWidget main;
+    main.show();
+    frmAguardeVista = new TfrmAguardeVista();
+    frmAguardeVista->show();
+    const Qt::WindowFlags flags = frmAguardeVista->windowFlags();
+    EXPECT_FALSE(flags & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(flags & Qt::FramelessWindowHint);
+    EXPECT_EQ(frmAguardeVista->windowType(), Qt::Window);
+    EXPECT_EQ(frmAguardeVista->windowModality(), Qt::NonModal);
+
+    bool waitFormUp = false, aboveIt = false;
+    testsupport::ModalSteps steps;
+    steps.on<QDialog>(GetParam().name, [&](QDialog& w) {
+        waitFormUp = frmAguardeVista->isVisible();
+        // The modal window is the one that takes input; nothing keeps the wait form above it.
+        aboveIt = QApplication::activeModalWidget() == &w && w.isModal() && !(w.windowFlags() & Qt::WindowStaysOnTopHint);
+        testsupport::saveScreenshot(w, std::string("above-wait-form-") + GetParam().name + ".png");
+        GetParam().close(w);
+    });
+    steps.run(GetParam().open);
+    ui::setDialogs(&dialogs);
+    EXPECT_EQ(steps.pending(), std::vector<std::string>{});
+    EXPECT_EQ(steps.unexpected(), std::vector<std::string>{});
+    EXPECT_TRUE(waitFormUp);
+    EXPECT_TRUE(aboveIt);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, AguardeVistaStackingTest,
+    ::testing::Values(
+        AboveCase{"message",
+                  [] { ui::showMessage("Não foi encontrada data de finalização", "Atenção", ui::Icon::Warning); },
+                  [](QWidget& w) { static_cast<QMessageBox&>(w).accept(); }},
+        AboveCase{"preview",
+                  [] {
+                      report::Document doc;
+                      doc.title = "Balanço";
+                      doc.pages.emplace_back();
+                      ui::dialogs().preview(doc);
+                  },
+                  [](QWidget& w) { testsupport::clickButton(w, "Fechar"); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct ProgressCase {
     int tag;
