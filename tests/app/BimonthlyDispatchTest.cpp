@@ -161,16 +161,19 @@ TEST_F(BimonthlyDispatchTest, TypingSavesTheBimesterAndViewingThenPreviewsItsRep
 
     dialogs.answer(Button::Yes);
     std::vector<std::string> texts;
+    std::string fileName;  // proposed on saving
     dialogs.answerPreview([&](const report::Document& doc) {
         EXPECT_NE(frmanexo4, nullptr) << "the entry form exists while the report prints";
         for (const auto& p : doc.pages)
             for (const auto& t : p.texts()) texts.push_back(t);
+        fileName = doc.fileName;
     });
     click(0, 2);
     EXPECT_EQ(dialogs.pendingAnswers(), 0u);
     EXPECT_NE(std::find(texts.begin(), texts.end(), "PERIODO: MAIO E JUNHO"), texts.end());
     EXPECT_NE(std::find(texts.begin(), texts.end(), "MAIO/2018"), texts.end());
     EXPECT_NE(std::find(texts.begin(), texts.end(), "2.000,00"), texts.end()) << "May's 1218.01.1 contributions";
+    EXPECT_EQ(fileName, "Anexo II - 3º bimestre 2018");
 }
 
 TEST_F(BimonthlyDispatchTest, EntryFormIsFreedAndTheItemNotMarkedWhenAnErrorEscapes)
@@ -222,15 +225,18 @@ TEST_F(BimonthlyDispatchTest, AnnexIVAsksWithoutBlankTypesIntoPrevAnexo2AndThenP
     // Viewing: the stored bimester previews the report of dmPrevAnexoIV while the entry form exists.
     dialogs.answer(Button::Yes);
     std::vector<std::string> texts;
+    std::string fileName;  // proposed on saving
     dialogs.answerPreview([&](const report::Document& doc) {
         EXPECT_NE(frmanexo2, nullptr) << "the entry form exists while the report prints";
         for (const auto& p : doc.pages)
             for (const auto& t : p.texts()) texts.push_back(t);
+        fileName = doc.fileName;
     });
     click(2, 2);
     EXPECT_EQ(dialogs.pendingAnswers(), 0u);
     for (const char* t : {"PERIODO: MAIO E JUNHO", "1. Contribuições Repassadas", "MAIO/2018", "1. Valores Retidos"})
         EXPECT_NE(std::find(texts.begin(), texts.end(), t), texts.end()) << t;
+    EXPECT_EQ(fileName, "Anexo IV - 3º bimestre 2018");
 }
 
 
@@ -268,16 +274,19 @@ TEST_F(BimonthlyDispatchTest, AnnexIIIViewedBeforeTypingOpensItsFormAndOnceSaved
     // Viewing again: the report of dmPrevAnexoIII, with the typed value and without the declaration.
     dialogs.answer(Button::Yes);
     std::vector<std::string> texts;
+    std::string fileName;  // proposed on saving
     dialogs.answerPreview([&](const report::Document& doc) {
         EXPECT_NE(frmanexo5, nullptr) << "the entry form exists while the report prints";
         for (const auto& p : doc.pages)
             for (const auto& t : p.texts()) texts.push_back(t);
+        fileName = doc.fileName;
     });
     click(1, 2);
     EXPECT_EQ(dialogs.pendingAnswers(), 0u);
     for (const char* t : {"DEMONSTRATIVO FINANCEIRO DO REGIME PRÓPRIO DE ", "PERIODO: MAIO E JUNHO", "Gestor",
                           "Caixa Econômica Federal", "Representante Legal"})
         EXPECT_NE(std::find(texts.begin(), texts.end(), t), texts.end()) << t;
+    EXPECT_EQ(fileName, "Anexo III - 3º bimestre 2018");
     EXPECT_TRUE(
         std::none_of(texts.begin(), texts.end(), [](const std::string& t) { return t.rfind("Declaro", 0) == 0; }));
 }

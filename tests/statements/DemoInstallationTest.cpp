@@ -47,30 +47,31 @@ protected:
 };
 
 // One annual statement as the list previews it: the two sides' closing figures, which must be equal, read from
-// the statement's form while its report is previewed.
+// the statement's form while its report is previewed; the file name its preview proposes on saving.
 struct DemoCase {
     const char* name;
     int index;  // item of the annual list
+    const char* file;
     std::function<std::pair<std::string, std::string>()> sides;
 };
 
 const DemoCase kDemoStatements[] = {
-    {"BudgetBalance", 0,
+    {"BudgetBalance", 0, "Anexo 12 - Balanço Orçamentário 2012",
      [] {
          const auto& r = FrmBalancoOrcamentario->RESULTADO;
          return std::make_pair(r.RPTOTAL + " " + r.RETOTAL, r.DPTOTAL + " " + r.DETOTAL);
      }},
-    {"FinancialBalance", 1,
+    {"FinancialBalance", 1, "Anexo 13 - Balanço Financeiro 2012",
      [] {
          return std::make_pair(amount(sum(frmbalancoFinanceiro->CDSATIVO, "EXECUCAO")),
                                amount(sum(frmbalancoFinanceiro->CDSPASSIVO, "SALDO")));
      }},
-    {"PatrimonialVariations", 2,
+    {"PatrimonialVariations", 2, "Anexo 15 - Variações Patrimoniais 2012",
      [] {
          return std::make_pair(amount(sum(FRMBALANCOECONOMICO->CDSATIVO, "SALDO")),
                                amount(sum(FRMBALANCOECONOMICO->CDSPASSIVO, "SALDO")));
      }},
-    {"BalanceSheet", 3,
+    {"BalanceSheet", 3, "Anexo 14 - Balanço Patrimonial 2012",
      [] {
          return std::make_pair(amount(sum(FRMBALANCOPATRIMONIAL->CDSATIVO, "SALDO")),
                                amount(sum(FRMBALANCOPATRIMONIAL->CDSPASSIVO, "SALDO")));
@@ -83,9 +84,11 @@ TEST_F(DemoInstallationTest, EveryAnnualStatementComputesWithoutAMessageAndItsSi
         SCOPED_TRACE(c.name);
         std::pair<std::string, std::string> lados;
         int paginas = 0;
+        std::string arquivo;
         dialogs.answerPreview([&](const report::Document& doc) {
             lados = c.sides();
             paginas = static_cast<int>(doc.pages.size());
+            arquivo = doc.fileName;
         });
         EXPECT_EQ(testsupport::runClickingAnnual(c.index), 0);
         EXPECT_EQ(testsupport::messageTexts(dialogs), std::vector<std::string>{});
@@ -93,6 +96,7 @@ TEST_F(DemoInstallationTest, EveryAnnualStatementComputesWithoutAMessageAndItsSi
         EXPECT_GE(paginas, 1);
         EXPECT_FALSE(lados.first.empty());
         EXPECT_EQ(lados.first, lados.second);
+        EXPECT_EQ(arquivo, c.file);
     }
 }
 
