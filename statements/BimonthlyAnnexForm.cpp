@@ -80,13 +80,12 @@ void BimonthlyAnnexForm::setUpGrid(db::ClientDataSet& Lines, std::vector<ui::Dat
 
     connect(BitBtn1, &QPushButton::clicked, this, guarded([this] { BitBtn1Click(); }));
     // A cell still open in its editor is written to its row first, as leaving the grid does.
+    // A typed value refused there keeps the form as it is, to be corrected.
     connect(btnOk, &QPushButton::clicked, this, guarded([this] {
-                edicao_->commitEditor();
-                btnOkClick();
+                if (edicao_->commitEditor()) btnOkClick();
             }));
     connect(BtnCancelar, &QPushButton::clicked, this, guarded([this] {
-                edicao_->commitEditor();
-                BtnCancelarClick();
+                if (edicao_->commitEditor()) BtnCancelarClick();
             }));
 }
 
@@ -165,7 +164,7 @@ void BimonthlyAnnexForm::closeWith(ui::Button Result)
 void BimonthlyAnnexForm::reject()
 {
     guarded([this] {
-        if (edicao_) edicao_->commitEditor();
+        if (edicao_ && !edicao_->commitEditor()) return;
         BtnCancelarClick();
     })();
 }

@@ -97,13 +97,17 @@ QWidget* DataSetGrid::openEditor() const
     return current.isValid() ? view_->indexWidget(current) : nullptr;
 }
 
-void DataSetGrid::commitEditor()
+bool DataSetGrid::commitEditor()
 {
+    auto* delegate = static_cast<DataSetDelegate*>(view_->itemDelegate());
     QWidget* editor = openEditor();
-    if (!editor) return;
-    QAbstractItemDelegate* delegate = view_->itemDelegate();
-    emit delegate->commitData(editor);
-    emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    // Refused when the focus left the cell and not corrected since: told once already.
+    if (delegate->refusalPending(editor)) return false;
+    if (editor) {
+        emit delegate->commitData(editor);
+        emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+    return !delegate->refusalPending();
 }
 
 void DataSetGrid::deleteCurrentRow()
@@ -118,7 +122,7 @@ void DataSetGrid::deleteCurrentRow()
 void DataSetGrid::insertRow(int row)
 {
     const int column = std::max(view_->currentIndex().column(), 0);
-    commitEditor();
+    if (!commitEditor()) return;
     if (!model_->insertRows(row, 1)) return;
     view_->setCurrentIndex(model_->index(model_->dataSet().recNo() - 1, column));
 }
@@ -142,8 +146,7 @@ bool DataSetGrid::eventFilter(QObject* watched, QEvent* event)
         return true;
     case Qt::Key_Down:
         if (modifiers(key) != Qt::NoModifier || !ds.active() || row != last) return false;
-        commitEditor();
-        if (emptyNewRow(ds)) return true;
+        if (!commitEditor() || emptyNewRow(ds)) return true;
         if (model_->submit()) insertRow(model_->rowCount());
         return true;
     case Qt::Key_Up:

@@ -350,11 +350,25 @@ void DataSetModel::revert()
     ds_->cancel();
 }
 
+DataSetDelegate::DataSetDelegate(QObject* parent) : QStyledItemDelegate(parent)
+{
+    connect(this, &QAbstractItemDelegate::closeEditor, this, [this](QWidget*, EndEditHint hint) {
+        if (hint == RevertModelCache) refused_ = QVariant();
+    });
+}
+
+bool DataSetDelegate::refusalPending(const QWidget* editor) const
+{
+    if (!refused_.isValid()) return false;
+    return !editor || editor->metaObject()->userProperty().read(editor) == refused_;
+}
+
 void DataSetDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
 {
     const QVariant digitado = editor->metaObject()->userProperty().read(editor);
     try {
         QStyledItemDelegate::setModelData(editor, model, index);
+        refused_ = QVariant();
     } catch (const EConvertError& e) {
         // No exception through the view: it would stay committing. The view closes this editor;
         // a new one opens on the same cell with the typed text.
@@ -366,6 +380,7 @@ void DataSetDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, c
         for (QWidget* w = editor->parentWidget(); w && !view; w = w->parentWidget())
             view = qobject_cast<QAbstractItemView*>(w);
         if (!view) return;
+        refused_ = digitado;
         const QPersistentModelIndex celula(index);
         QMetaObject::invokeMethod(
             view,

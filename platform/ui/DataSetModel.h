@@ -113,11 +113,17 @@ private:
 // typed text.
 class DataSetDelegate : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    explicit DataSetDelegate(QObject* parent = nullptr);
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+    // A typed value was refused and is still to be corrected or cancelled (Escape): its warning was
+    // shown; `editor`, when open, still holds the refused text.
+    bool refusalPending(const QWidget* editor = nullptr) const;
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+
+private:
+    mutable QVariant refused_;  // the refused text, until a value is taken or the edit is cancelled
 };
 
 }  // namespace ui

@@ -312,3 +312,51 @@ TEST_F(AnexoIITest, LedgerSumOutOfRangeStopsTheImportWithTheLine)
 }
 
 }  // namespace
+
+namespace {
+
+// A refused amount stops the form's buttons as it stops leaving the cell: the form stays open with the
+// cell edited again, nothing is saved, and the warning is told once.
+TEST_F(AnexoIITest, RefusedAmountKeepsTheFormOpenWhicheverButtonIsPressed)
+{
+    install("2012");
+    const std::vector<std::pair<const char*, std::function<void(Tfrmanexo4&)>>> botoes = {
+        {"Ok clicked", [](Tfrmanexo4& f) { QTest::mouseClick(f.btnOk, Qt::LeftButton); }},
+        {"Ok by its shortcut, the focus kept", [](Tfrmanexo4& f) { f.btnOk->click(); }},
+        {"Cancela clicked", [](Tfrmanexo4& f) { QTest::mouseClick(f.BtnCancelar, Qt::LeftButton); }},
+        {"Cancela by its shortcut, the focus kept", [](Tfrmanexo4& f) { f.BtnCancelar->click(); }},
+    };
+    for (const auto& [nome, aperta] : botoes) {
+        SCOPED_TRACE(nome);
+        withForm([&](Tfrmanexo4& form) {
+            form.show();
+            form.activateWindow();
+            QTableView* grade = form.DBGrid1;
+            const QModelIndex celula = form.DataSource2->index(0, 1);  // VALOR1 of line 1/10
+            grade->setFocus();
+            grade->setCurrentIndex(celula);
+            QTest::keyClick(grade, '1');  // any key opens the editor with it
+            auto* editor = qobject_cast<QLineEdit*>(grade->indexWidget(celula));
+            ASSERT_NE(editor, nullptr);
+            QTest::keyClicks(editor, "e308");
+            const size_t antes = dialogs.shown().size();
+            dialogs.answer(Button::Ok);
+            aperta(form);
+            settle();
+            ASSERT_EQ(dialogs.shown().size(), antes + 1);
+            EXPECT_EQ(dialogs.shown().back().text,
+                      std::string("O valor digitado não pode ser guardado exatamente: 1e308") + kRecusa);
+            EXPECT_EQ(form.ModalResult, Button::None);
+            EXPECT_TRUE(form.isVisible());
+            editor = qobject_cast<QLineEdit*>(grade->indexWidget(celula));
+            ASSERT_NE(editor, nullptr);
+            EXPECT_EQ(editor->text(), "1e308");
+            QTest::keyClick(editor, Qt::Key_Escape);
+            settle();
+            form.hide();
+        });
+        EXPECT_EQ(stored("WHERE BIM = 3").rows.size(), 0u);
+    }
+}
+
+}  // namespace
