@@ -384,11 +384,17 @@ void DataSetDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, c
         const QPersistentModelIndex celula(index);
         QMetaObject::invokeMethod(
             view,
-            [view, celula, digitado] {
-                if (!celula.isValid()) return;
-                view->setCurrentIndex(celula);
-                view->edit(celula);
-                if (QWidget* w = view->indexWidget(celula)) w->metaObject()->userProperty().write(w, digitado);
+            [this, view, celula, digitado] {
+                QWidget* w = nullptr;
+                if (celula.isValid()) {
+                    view->setCurrentIndex(celula);
+                    view->edit(celula);
+                    w = view->indexWidget(celula);
+                }
+                if (w)
+                    w->metaObject()->userProperty().write(w, digitado);
+                else
+                    refused_ = QVariant();  // no cell left to correct: nothing waits
             },
             Qt::QueuedConnection);
     }
