@@ -11,6 +11,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStandardPaths>
@@ -92,6 +93,7 @@ PreviewWindow::PreviewWindow(const Document& doc, QWidget* parent)
     scroll_->setWidgetResizable(true);
     scroll_->setAlignment(Qt::AlignCenter);
     scroll_->setBackgroundRole(QPalette::Dark);
+    scroll_->viewport()->installEventFilter(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(bar);
@@ -115,6 +117,8 @@ PreviewWindow::PreviewWindow(const Document& doc, QWidget* parent)
         }
     });
 
+    // Where the window system does not maximise (a bare X server), the window still covers the screen.
+    if (const QScreen* s = screen()) resize(s->availableGeometry().size());
     setWindowState(windowState() | Qt::WindowMaximized);
     setZoomMode(doc_.previewZoom);
 }
@@ -178,16 +182,16 @@ void PreviewWindow::refresh()
     image_->setPixmap(QPixmap::fromImage(page));
 }
 
-void PreviewWindow::resizeEvent(QResizeEvent* event)
+bool PreviewWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    QDialog::resizeEvent(event);
-    if (mode_ != PreviewZoom::Actual) {
+    if (watched == scroll_->viewport() && event->type() == QEvent::Resize && mode_ != PreviewZoom::Actual) {
         double z = fitZoom();
         if (std::fabs(z - zoom_) > 1e-3) {
             zoom_ = z;
             refresh();
         }
     }
+    return QDialog::eventFilter(watched, event);
 }
 
 void PreviewWindow::keyPressEvent(QKeyEvent* event)

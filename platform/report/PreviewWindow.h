@@ -39,7 +39,8 @@ public:
     void saveTo(const QString& path);
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
+    // A zoom that fits follows the size of the view, which the view knows only once it is laid out.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:

@@ -5,8 +5,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
 #include <QProcess>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTimer>
 #include <fstream>
 #include <string>
@@ -165,6 +168,13 @@ TEST_F(ReportRenderTest, PreviewOpensModalAndMaximisedAndPagesThrough)
                 EXPECT_DOUBLE_EQ(w->zoom(), 1.0);
             } else {
                 EXPECT_NE(w->zoom(), 1.0);
+                // The page's width fills the view as the window first shows.
+                const QWidget* vista = w->findChild<QScrollArea*>()->viewport();
+                const QLabel* pagina = dynamic_cast<QLabel*>(w->findChild<QScrollArea*>()->widget());
+                ASSERT_NE(pagina, nullptr);
+                const double largura = pagina->pixmap().deviceIndependentSize().width();
+                EXPECT_GT(largura, 0.85 * vista->width()) << "view " << vista->width();
+                EXPECT_LE(largura, vista->width());
             }
             seen.push_back(w->pageLabel().toStdString());
             w->nextPage();
@@ -181,6 +191,16 @@ TEST_F(ReportRenderTest, PreviewOpensModalAndMaximisedAndPagesThrough)
         ASSERT_EQ(doc.pages.size(), 2u);
         EXPECT_EQ(seen, (std::vector<std::string>{"Página 1 de 2", "Página 2 de 2", "Página 2 de 2", "Página 1 de 2"}));
     }
+}
+
+// The size the window keeps where no window manager maximises it.
+TEST_F(ReportRenderTest, PreviewCoversTheScreenWhereItIsNotMaximised)
+{
+    Document doc = sampleReport();
+    PreviewWindow window(doc);
+    const QScreen* tela = QGuiApplication::primaryScreen();
+    ASSERT_NE(tela, nullptr);
+    EXPECT_EQ(window.size(), tela->availableGeometry().size());
 }
 
 TEST_F(ReportRenderTest, PreviewSavesAsPdf)

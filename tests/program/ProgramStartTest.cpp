@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -103,6 +104,7 @@ TEST_F(ProgramStartTest, AnnexTypedThenViewedAndAnAnnualStatementOpenInThePrevie
         bool waitFormVisible = false;
         bool waitFormOnTop = false;
         std::string transientFor;  // the window the preview is a dialog of
+        double pageShare = 0;       // the page's width over the view's, as the preview first shows
     };
     std::vector<Preview> previews;
     auto seePreview = [&](report::PreviewWindow& p) {
@@ -114,6 +116,9 @@ TEST_F(ProgramStartTest, AnnexTypedThenViewedAndAnAnnualStatementOpenInThePrevie
         const QWindow* parent = p.windowHandle() ? p.windowHandle()->transientParent() : nullptr;
         if (parent && parent == PrincipalPrev->windowHandle()) seen.transientFor = "main window";
         if (parent && frmAguardeVista && parent == frmAguardeVista->windowHandle()) seen.transientFor = "wait form";
+        if (auto* area = p.findChild<QScrollArea*>())
+            if (auto* page = qobject_cast<QLabel*>(area->widget()))
+                seen.pageShare = page->pixmap().deviceIndependentSize().width() / area->viewport()->width();
         previews.push_back(seen);
     };
     std::vector<std::string> questionButtons, saveTexts, printTexts;
@@ -215,6 +220,9 @@ TEST_F(ProgramStartTest, AnnexTypedThenViewedAndAnAnnualStatementOpenInThePrevie
     // The wait form stays while the statement is previewed, a plain window under the modal preview,
     // which is a dialog of the window active when it opened.
     EXPECT_TRUE(previews[1].waitFormVisible);
+    // The statement opens at the page's width: the page fills the view's width.
+    EXPECT_GT(previews[1].pageShare, 0.85);
+    EXPECT_LE(previews[1].pageShare, 1.0);
     EXPECT_NE(previews[1].transientFor, "") << "a window of its own, free to fall behind the wait form";
     EXPECT_EQ(annexMark, 0);
     EXPECT_EQ(annualMark, 0);
