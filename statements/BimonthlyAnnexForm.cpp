@@ -80,9 +80,9 @@ void BimonthlyAnnexForm::setUpGrid(db::ClientDataSet& Lines, std::vector<ui::Dat
 
     connect(BitBtn1, &QPushButton::clicked, this, guarded([this] { BitBtn1Click(); }));
     // A cell still open in its editor is written to its row first, as leaving the grid does.
+    // A refused text stays in its cell to be corrected, and nothing is saved.
     connect(btnOk, &QPushButton::clicked, this, guarded([this] {
-                edicao_->commitEditor();
-                btnOkClick();
+                if (edicao_->commitEditor()) btnOkClick();
             }));
     connect(BtnCancelar, &QPushButton::clicked, this, guarded([this] {
                 edicao_->commitEditor();

@@ -97,13 +97,14 @@ QWidget* DataSetGrid::openEditor() const
     return current.isValid() ? view_->indexWidget(current) : nullptr;
 }
 
-void DataSetGrid::commitEditor()
+bool DataSetGrid::commitEditor()
 {
-    QWidget* editor = openEditor();
-    if (!editor) return;
-    QAbstractItemDelegate* delegate = view_->itemDelegate();
-    emit delegate->commitData(editor);
-    emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    auto* delegate = static_cast<GridDelegate*>(view_->itemDelegate());
+    if (QWidget* editor = openEditor()) {
+        emit delegate->commitData(editor);
+        emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+    return !delegate->refusalPending();
 }
 
 void DataSetGrid::deleteCurrentRow()

@@ -23,7 +23,8 @@ public:
 
     // Writes an open cell editor into its field and closes it; the row stays in edit mode. Buttons
     // that post or save call it first, since a click by keyboard moves no focus out of the editor.
-    void commitEditor();
+    // False when a typed text was refused: its cell is being edited again and nothing may go on.
+    bool commitEditor();
     // Asks "Delete record?" and on Yes deletes the current row.
     void deleteCurrentRow();
 

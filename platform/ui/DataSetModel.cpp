@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QMetaProperty>
+#include <QPointer>
 #include <cmath>
 #include <cstdlib>
 
@@ -366,10 +367,13 @@ void DataSetDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, c
         for (QWidget* w = editor->parentWidget(); w && !view; w = w->parentWidget())
             view = qobject_cast<QAbstractItemView*>(w);
         if (!view) return;
+        refusalPending_ = true;
         const QPersistentModelIndex celula(index);
+        const QPointer<const DataSetDelegate> delegate(this);
         QMetaObject::invokeMethod(
             view,
-            [view, celula, digitado] {
+            [view, celula, digitado, delegate] {
+                if (delegate) delegate->refusalPending_ = false;
                 if (!celula.isValid()) return;
                 view->setCurrentIndex(celula);
                 view->edit(celula);

@@ -115,9 +115,14 @@ class DataSetDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+    // A typed text was refused and its cell is not yet edited again.
+    bool refusalPending() const { return refusalPending_; }
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+
+private:
+    mutable bool refusalPending_ = false;
 };
 
 }  // namespace ui
