@@ -226,6 +226,7 @@ TEST_P(OkWithTextTest, OkKeepsTheFormOpenWithTheTextUntilCorrected)
     withForm([&](Tfrmanexo4& form) {
         form.show();
         form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
         QTableView* grade = form.DBGrid1;
         const QModelIndex celula = form.DataSource2->index(0, 1);  // VALOR1 of line 1/10
         grade->setFocus();
