@@ -2,6 +2,7 @@
 // message that names the line where they come from the database or from a sum of the ledger.
 #include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -197,6 +198,67 @@ TEST_F(AnexoIITest, RefusedAmountIsEditedAgainWhicheverWayTheCellIsLeft)
         }
     });
 }
+
+// "&Ok" with a text still in the cell editor that cannot be taken: the message, then the form stays
+// open with the text to be corrected and nothing saved; corrected, "&Ok" saves it.
+struct OkComTexto {
+    const char* nome;
+    const char* texto;
+    bool numero;  // out of range, or no number at all
+    std::function<void(QPushButton*)> confirma;
+};
+
+const OkComTexto kOksComTexto[] = {
+    {"OutOfRangeByMouse", "1e308", true, [](QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); }},
+    {"OutOfRangeByKeyboard", "99999999999999999999999", true, [](QPushButton* b) { b->click(); }},
+    {"NoNumberByMouse", "12x", false, [](QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); }},
+};
+
+class OkWithTextTest : public AnexoIITest, public ::testing::WithParamInterface<OkComTexto> {};
+
+TEST_P(OkWithTextTest, OkKeepsTheFormOpenWithTheTextUntilCorrected)
+{
+    const OkComTexto& c = GetParam();
+    const std::string mensagem =
+        c.numero ? std::string("O valor digitado não pode ser guardado exatamente: ") + c.texto + kRecusa
+                 : kConversao + std::string("'12x' is not a valid floating point value");
+    install("2012");
+    withForm([&](Tfrmanexo4& form) {
+        form.show();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        QTableView* grade = form.DBGrid1;
+        const QModelIndex celula = form.DataSource2->index(0, 1);  // VALOR1 of line 1/10
+        grade->setFocus();
+        grade->setCurrentIndex(celula);
+        grade->edit(celula);
+        auto* editor = qobject_cast<QLineEdit*>(grade->indexWidget(celula));
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, c.texto);
+        dialogs.answer(Button::Ok);
+        c.confirma(form.btnOk);
+        settle();
+        ASSERT_EQ(dialogs.shown().size(), 1u);
+        EXPECT_EQ(dialogs.shown()[0].text, mensagem);
+        EXPECT_EQ(form.ModalResult, Button::None) << "the form stays open";
+        EXPECT_TRUE(form.isVisible());
+        editor = qobject_cast<QLineEdit*>(grade->indexWidget(celula));
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->text(), c.texto);
+
+        editor->setText("1.234,56");
+        c.confirma(form.btnOk);
+        EXPECT_EQ(form.ModalResult, Button::Ok);
+        EXPECT_EQ(dialogs.shown().size(), 1u);
+    });
+    const DataPacket linha = stored("WHERE BIM = 3 AND GRUPO = 1 AND SEQ = 10");
+    ASSERT_EQ(linha.rows.size(), 1u);
+    EXPECT_EQ(linha.rows[0][5].asDouble(), 1234.56);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, OkWithTextTest, ::testing::ValuesIn(kOksComTexto),
+                         [](const auto& info) { return std::string(info.param.nome); });
 
 // A value that another program wrote in PREV_ANEXO4.
 struct Guardado {

@@ -1,6 +1,7 @@
 // A save that the database refuses as a whole (a read-only database, a missing right): each
 // confirmation shows one message with the database's reason and how many lines stayed unsaved;
 // the lines stay pending and the form open, and once the cause is gone the same confirmation saves them all.
+#include <QLineEdit>
 #include <QProcess>
 #include <QTest>
 
@@ -117,6 +118,49 @@ TEST_P(AnexoIIRefusedSaveTest, EachOkShowsOneMessageWithTheReasonAndTheUnsavedCo
 
 INSTANTIATE_TEST_SUITE_P(Causes, AnexoIIRefusedSaveTest, ::testing::Values(kSomenteLeitura, kSemPermissao),
                          [](const auto& info) { return std::string(info.param.nome); });
+
+// "&Ok" with an amount still in its cell editor on a read-only database: the one message counts the
+// line too; the amount stays in the grid, pending, and is saved with the rest once the database is writable.
+using AnexoIIEditingRefusedSaveTest = RefusedSave<anexo2::AnexoIITest>;
+
+TEST_F(AnexoIIEditingRefusedSaveTest, TypedAmountStaysPendingAndIsSavedLater)
+{
+    install("2018");
+    prepare(kSomenteLeitura, "PREV_ANEXO4");
+    withForm([&](Tfrmanexo4& form) {
+        form.show();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        QTableView* grade = form.DBGrid1;
+        const QModelIndex celula = form.DataSource2->index(0, 1);  // VALOR1 of line 1/10
+        grade->setFocus();
+        grade->setCurrentIndex(celula);
+        QTest::keyClick(grade, '5');  // any key opens the editor with it
+        auto* editor = qobject_cast<QLineEdit*>(grade->indexWidget(celula));
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClicks(editor, "5,5");
+        ASSERT_EQ(mes().state(), db::DataSetState::Edit) << "the row is in edit mode";
+
+        dialogs.answer(Button::Ok);
+        QTest::mouseClick(form.btnOk, Qt::LeftButton);
+        ASSERT_EQ(dialogs.shown().size(), 1u);
+        EXPECT_EQ(dialogs.shown()[0].text,
+                  "Atenção: O seguinte erro ocorreu: \r\rattempted update on read-only database\r\r"
+                  "37 linha(s) não foram gravadas e continuam pendentes.\r\rOperação Cancelada !!!");
+        EXPECT_EQ(form.ModalResult, Button::None);
+        EXPECT_EQ(form.DataSource2->data(celula).toString(), "55,50");
+        EXPECT_EQ(mes().ChangeCount(), 37);
+
+        kSomenteLeitura.remove(*inst, "PREV_ANEXO4");
+        QTest::mouseClick(form.btnOk, Qt::LeftButton);
+        EXPECT_EQ(form.ModalResult, Button::Ok);
+        EXPECT_EQ(dialogs.shown().size(), 1u);
+    });
+    const DataPacket linha = stored("WHERE BIM = 3 AND GRUPO = 1 AND SEQ = 10");
+    ASSERT_EQ(linha.rows.size(), 1u);
+    EXPECT_EQ(linha.rows[0][5].asDouble(), 55.5);
+    EXPECT_EQ(stored().rows.size(), 37u);
+}
 
 // Annexes IV and III share the saving: a read-only database, each with its own message box.
 using AnexoIVRefusedSaveTest = RefusedSave<anexo4::AnexoIVTest>;
