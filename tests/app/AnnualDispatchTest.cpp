@@ -7,13 +7,11 @@
 
 #include "app/UAguardeVista.h"
 #include "app/uPrincipalPrev.h"
-#include "platform/ui/ScriptedDialogs.h"
 #include "statements/UBALANCOECONOMICO15.h"
 #include "statements/UBALANCOPATRIMONIAL14.h"
 #include "support/AnnualList.h"
-#include "support/Installation.h"
+#include "support/Installed.h"
 #include "support/PageModel.h"
-#include "support/QtApp.h"
 
 namespace {
 
@@ -30,18 +28,7 @@ const char* const kFinalizacao =
 
 using testsupport::runClickingAnnual;
 
-// The program's installation of 2018 with the databases of the default fixtures.
-template <class Base>
-class Installed : public Base {
-protected:
-    void SetUp() override
-    {
-        testsupport::ensureQtApp();
-        inst.createDatabases();
-    }
-    testdb::Installation inst{"2018"};
-    ui::ScriptedDialogs dialogs;
-};
+using testsupport::Installed;
 
 struct DispatchCase {
     const char* name;

@@ -14,8 +14,7 @@
 #include "ProgramRun.h"
 #include "app/uPrincipalPrev.h"
 #include "platform/ui/ScriptedDialogs.h"
-#include "support/Installation.h"
-#include "support/QtApp.h"
+#include "support/Installed.h"
 
 namespace {
 
@@ -30,16 +29,7 @@ struct ListCase {
     std::function<void(ui::ScriptedDialogs&)> answers;  // what running the item shows
 };
 
-class ListBlankClickTest : public ::testing::TestWithParam<ListCase> {
-protected:
-    void SetUp() override
-    {
-        testsupport::ensureQtApp();
-        inst.createDatabases();
-    }
-    testdb::Installation inst{"2018"};
-    ui::ScriptedDialogs dialogs;
-};
+class ListBlankClickTest : public testsupport::Installed<::testing::TestWithParam<ListCase>> {};
 
 void clickAt(QTreeWidget* list, QPoint at)
 {
