@@ -21,14 +21,20 @@ protected:
     void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
 };
 
+// The application as the program starts it, ended by the signals.
+void startEndingOnSignals()
+{
+    testsupport::ensureQtApp();
+    ui::resetApplication();
+    ui::endOnTerminationSignals();
+}
+
 TEST_P(TerminationSignalsDeathTest, MainWindowWaitingEndsAsATerminationRequest)
 {
     const int signal = GetParam();
     EXPECT_EXIT(
         {
-            testsupport::ensureQtApp();
-            ui::resetApplication();
-            ui::endOnTerminationSignals();
+            startEndingOnSignals();
             QWidget window;
             QTimer::singleShot(0, [signal] { std::raise(signal); });
             ui::application().Run(&window);
@@ -43,9 +49,7 @@ TEST_P(TerminationSignalsDeathTest, DialogWaitingEndsTheProgramBeforeItsAnswerIs
     const int signal = GetParam();
     EXPECT_EXIT(
         {
-            testsupport::ensureQtApp();
-            ui::resetApplication();
-            ui::endOnTerminationSignals();
+            startEndingOnSignals();
             QWidget window;
             QTimer::singleShot(0, [&window, signal] {
                 QMessageBox box(QMessageBox::Question, "Atenção", "Deseja cancelar as alterações?",
