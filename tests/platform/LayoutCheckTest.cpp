@@ -38,25 +38,23 @@ void PrintTo(const Caso& c, std::ostream* os)
     *os << c.name;
 }
 
+// A caption in a column 40 wide, in one line or wrapped, and an amount right-aligned in the next column.
+std::function<void(Band&)> captionAndAmount(const char* caption, bool wrapped)
+{
+    return [=](Band& b) {
+        if (wrapped)
+            b.paragraph(0, 0, 40, caption, kFonte);
+        else
+            b.text(0, 0, 40, caption, kFonte);
+        b.text(41, 0, 25, "1.285.000,00", kFonte, Align::Right);
+    };
+}
+
 const Caso kCasos[] = {
-    {"CaptionAndAmountApart",
-     [](Band& b) {
-         b.text(0, 0, 40, "Aposentadorias a Conceder", kFonte);
-         b.text(41, 0, 25, "1.285.000,00", kFonte, Align::Right);
-     },
-     {}},
-    {"CaptionRunningIntoItsAmount",
-     [](Band& b) {
-         b.text(0, 0, 40, "Plano Previdenciário - Benefícios Concedidos", kFonte);
-         b.text(41, 0, 25, "1.285.000,00", kFonte, Align::Right);
-     },
+    {"CaptionAndAmountApart", captionAndAmount("Aposentadorias a Conceder", false), {}},
+    {"CaptionRunningIntoItsAmount", captionAndAmount("Plano Previdenciário - Benefícios Concedidos", false),
      {"leaves its column: \"Plano", "drawn over each other: \"Plano"}},
-    {"WrappedCaptionBesideItsAmount",
-     [](Band& b) {
-         b.paragraph(0, 0, 40, "Plano Previdenciário - Benefícios Concedidos", kFonte);
-         b.text(41, 0, 25, "1.285.000,00", kFonte, Align::Right);
-     },
-     {}},
+    {"WrappedCaptionBesideItsAmount", captionAndAmount("Plano Previdenciário - Benefícios Concedidos", true), {}},
     {"LinesCloserThanTheirHeight",
      [](Band& b) {
          b.text(0, 0, 60, "PROVISÕES MATEMÁTICAS", kFonte);
