@@ -26,8 +26,7 @@ int longestItem(const QComboBox& combo, const QFont& font)
     return text;
 }
 
-}  // namespace
-
+// Width of the closed box of a drop-down list that shows its longest item whole in that font.
 int comboBoxWidthFor(const QComboBox& combo, const QFont& font)
 {
     const QFontMetrics fm(font);
@@ -43,6 +42,15 @@ int comboBoxWidthFor(const QComboBox& combo, const QFont& font)
     const QRect field = combo.style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, &combo);
     return text + 2 + (Wide - field.width());
 }
+
+// Room a title bar takes besides its text: the window's icon and its three buttons.
+int titleBarExtra(const QWidget& window)
+{
+    const int button = window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window);
+    return 4 * button + 2 * window.style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, &window);
+}
+
+}  // namespace
 
 void fitComboBoxToItems(QComboBox& combo, const std::vector<QFont>& otherFonts)
 {
@@ -70,12 +78,6 @@ QFont titleBarFont()
     QFont f = QApplication::font("QMdiSubWindowTitleBar");
     f.setBold(true);
     return f;
-}
-
-int titleBarExtra(const QWidget& window)
-{
-    const int button = window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window);
-    return 4 * button + 2 * window.style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, &window);
 }
 
 void fitWindowToTitle(QWidget& window)

@@ -10,9 +10,6 @@ class QWidget;
 
 namespace ui {
 
-// Width of the closed box of a drop-down list that shows its longest item whole in that font.
-int comboBoxWidthFor(const QComboBox& combo, const QFont& font);
-
 // Widens a drop-down list so that closed and dropped down it shows each item whole, in its own font
 // and in each of the other fonts it may be given (a focus highlight, say).
 void fitComboBoxToItems(QComboBox& combo, const std::vector<QFont>& otherFonts = {});
@@ -23,8 +20,6 @@ void fitColumnToItems(QTreeView& view, int column);
 // The font and the width that a title bar gives a window's title; the window manager draws it, so
 // this is the style's title-bar font, taken bold as most window managers draw it.
 QFont titleBarFont();
-// Room a title bar takes besides its text: the window's icon and its three buttons.
-int titleBarExtra(const QWidget& window);
 // Widens a window so that its title bar shows the whole title.
 void fitWindowToTitle(QWidget& window);
 

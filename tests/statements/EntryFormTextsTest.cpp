@@ -11,6 +11,7 @@
 #include "AnexoIIFixture.h"
 #include "AnexoIIIFixture.h"
 #include "AnexoIVFixture.h"
+#include "platform/ui/FitToText.h"
 #include "support/ReportFiles.h"
 #include "support/WidgetText.h"
 
@@ -27,7 +28,7 @@ void expectWholeTitle(QWidget& form, const std::string& title)
     form.show();
     QApplication::processEvents();
     EXPECT_EQ(str(form.windowTitle()), title);
-    EXPECT_GE(testsupport::titleRoom(form), testsupport::advance(form.windowTitle(), testsupport::titleFont()))
+    EXPECT_GE(testsupport::titleRoom(form), testsupport::advance(form.windowTitle(), ui::titleBarFont()))
         << "window " << form.width() << " wide";
     form.hide();
 }

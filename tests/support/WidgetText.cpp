@@ -1,7 +1,6 @@
 #include "support/WidgetText.h"
 
 #include <QAbstractItemView>
-#include <QApplication>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QStyle>
@@ -49,13 +48,6 @@ int itemTextRoom(const QAbstractItemView& view, const QModelIndex& index)
     // The text is elided inside a margin on each side.
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1;
     return text.width() - 2 * margin;
-}
-
-QFont titleFont()
-{
-    QFont f = QApplication::font("QMdiSubWindowTitleBar");
-    f.setBold(true);
-    return f;
 }
 
 int titleRoom(const QWidget& window)

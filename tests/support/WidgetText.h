@@ -18,9 +18,7 @@ int advance(const QString& text, const QFont& font);
 int comboTextRoom(const QComboBox& combo);
 // Width that an item view gives the text of an item, beside its icon and inside the text margins.
 int itemTextRoom(const QAbstractItemView& view, const QModelIndex& index);
-// The font a title bar is drawn in (the style's title-bar font, bold as window managers mostly draw it)
-// and the width it gives the title of a window: the window's width less its icon and three buttons.
-QFont titleFont();
+// The width a title bar gives the title of a window: the window's width less its icon and three buttons.
 int titleRoom(const QWidget& window);
 
 }  // namespace testsupport
