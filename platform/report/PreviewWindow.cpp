@@ -43,9 +43,10 @@ const ZoomChoice ZoomChoices[] = {
 // Room kept around the page in the scroll area, in pixels.
 constexpr int Border = 24;
 
-QString fileNameFor(const std::string& title)
+// The document's file name, or its title, with what file names cannot hold replaced.
+QString fileNameFor(const Document& doc)
 {
-    QString name = QString::fromStdString(title).trimmed();
+    QString name = QString::fromStdString(doc.fileName.empty() ? doc.title : doc.fileName).trimmed();
     static const QString forbidden = QStringLiteral("/\\:*?\"<>|");
     for (QChar& c : name)
         if (forbidden.contains(c)) c = '_';
@@ -219,7 +220,7 @@ void PreviewWindow::keyPressEvent(QKeyEvent* event)
 void PreviewWindow::printReport()
 {
     QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(fileNameFor(doc_.fileName.empty() ? doc_.title : doc_.fileName));
+    printer.setDocName(fileNameFor(doc_));
     QPrintDialog dialog(&printer, this);
     dialog.setMinMax(1, std::max(1, pageCount()));
     if (dialog.exec() != QDialog::Accepted) return;
@@ -236,7 +237,7 @@ void PreviewWindow::saveReport()
     if (folder.isEmpty()) folder = QDir::homePath();
     QString filter = PdfFilter;
     QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Salvar como"),
-                                                QDir(folder).filePath(fileNameFor(doc_.fileName.empty() ? doc_.title : doc_.fileName) + ".pdf"),
+                                                QDir(folder).filePath(fileNameFor(doc_) + ".pdf"),
                                                 PdfFilter + ";;" + PngFilter, &filter);
     if (path.isEmpty()) return;
     QString wanted = filter == PngFilter ? QStringLiteral("png") : QStringLiteral("pdf");
