@@ -1,6 +1,9 @@
 // A sum of the ledger that the program cannot hold stops an annual statement with the line named.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "StatementFixture.h"
 #include "platform/core/Exceptions.h"
 #include "statements/UBALANCOFINANCEIRO.h"
@@ -10,6 +13,23 @@ namespace {
 class LedgerSumTest : public statementtest::StatementTest<TfrmbalancoFinanceiro, &frmbalancoFinanceiro> {
 protected:
     LedgerSumTest() : StatementTest("anexo13_ledger.sql") {}
+
+    // Runs the step on a new form: it must stop with the message, and nothing is shown.
+    void expectStopped(const std::function<void(TfrmbalancoFinanceiro&)>& passo, const std::string& mensagem)
+    {
+        bool stopped = false;
+        testprog::runProgram(testprog::kLauncher, [&] {
+            TfrmbalancoFinanceiro form(PrincipalPrev);
+            try {
+                passo(form);
+            } catch (const EAmountOutOfRange& e) {
+                stopped = true;
+                EXPECT_EQ(std::string(e.what()), mensagem);
+            }
+        });
+        EXPECT_TRUE(stopped);
+        EXPECT_TRUE(dialogs.shown().empty());
+    }
 };
 
 TEST_F(LedgerSumTest, ReceiptSumOutOfRangeNamesTheLine)
@@ -18,20 +38,9 @@ TEST_F(LedgerSumTest, ReceiptSumOutOfRangeNamesTheLine)
     for (const char* dia : {"10.01.2012", "11.01.2012"})
         inst.exec(std::string("INSERT INTO CONDIA_TCE (DATAE, IE, UG, BALCO, DEBIT, CREDI, CODRE, HISTORICO) VALUES ('") +
                   dia + "', 10, 7, '191140101', 9999999999999.99, 0, '1210.29.07.00', 'Receita realizada')");
-    bool stopped = false;
-    testprog::runProgram(testprog::kLauncher, [&] {
-        TfrmbalancoFinanceiro form(PrincipalPrev);
-        try {
-            form.FormCreate();
-        } catch (const EAmountOutOfRange& e) {
-            stopped = true;
-            EXPECT_EQ(std::string(e.what()),
-                      "Valor fora da faixa permitida (de -99.999.999.999,99 a 99.999.999.999,99): "
-                      "20000000001150.48\rLinha: \"RECEITA DE CONTRIBUIÇÕES\"");
-        }
-    });
-    EXPECT_TRUE(stopped);
-    EXPECT_TRUE(dialogs.shown().empty());
+    expectStopped([](TfrmbalancoFinanceiro& form) { form.FormCreate(); },
+                  "Valor fora da faixa permitida (de -99.999.999.999,99 a 99.999.999.999,99): "
+                  "20000000001150.48\rLinha: \"RECEITA DE CONTRIBUIÇÕES\"");
 }
 
 TEST_F(LedgerSumTest, ReceiptsInRangeWhoseTotalIsNotStopTheReportAtTheTotal)
@@ -41,21 +50,13 @@ TEST_F(LedgerSumTest, ReceiptsInRangeWhoseTotalIsNotStopTheReportAtTheTotal)
         inst.exec(std::string("INSERT INTO CONDIA_TCE (DATAE, IE, UG, BALCO, DEBIT, CREDI, CODRE, HISTORICO) VALUES "
                               "('10.01.2012', 10, 7, '191140101', 60000000000, 0, '") +
                   codre + "', 'Receita realizada')");
-    bool stopped = false;
-    testprog::runProgram(testprog::kLauncher, [&] {
-        TfrmbalancoFinanceiro form(PrincipalPrev);
-        form.FormCreate();
-        try {
+    expectStopped(
+        [](TfrmbalancoFinanceiro& form) {
+            form.FormCreate();
             form.relatorio();
-        } catch (const EAmountOutOfRange& e) {
-            stopped = true;
-            EXPECT_EQ(std::string(e.what()),
-                      "Valor fora da faixa permitida (de -99.999.999.999,99 a 99.999.999.999,99): "
-                      "60000001230.75 + 60000000500\rLinha: \"TOTAL\"");
-        }
-    });
-    EXPECT_TRUE(stopped);
-    EXPECT_TRUE(dialogs.shown().empty());
+        },
+        "Valor fora da faixa permitida (de -99.999.999.999,99 a 99.999.999.999,99): "
+        "60000001230.75 + 60000000500\rLinha: \"TOTAL\"");
 }
 
 }  // namespace

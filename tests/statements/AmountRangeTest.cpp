@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "AnexoIIFixture.h"
+#include "GridKeys.h"
 #include "platform/core/Exceptions.h"
 #include "support/PageModel.h"
 
@@ -179,11 +180,8 @@ TEST_F(AnexoIITest, RefusedAmountIsEditedAgainWhicheverWayTheCellIsLeft)
             dialogs.answer(Button::Ok);
             grade->setFocus();
             grade->setCurrentIndex(celula);
-            grade->edit(celula);
-            auto* editor = qobject_cast<QLineEdit*>(grade->indexWidget(celula));
+            QLineEdit* editor = gridtest::typeOverCell(form, "1e308");
             ASSERT_NE(editor, nullptr);
-            editor->selectAll();
-            QTest::keyClicks(editor, "1e308");
             sai(editor);
             settle();
             ASSERT_EQ(dialogs.shown().size(), antes + 1);
@@ -224,18 +222,11 @@ TEST_P(OkWithTextTest, OkKeepsTheFormOpenWithTheTextUntilCorrected)
                  : kConversao + std::string("'12x' is not a valid floating point value");
     install("2012");
     withForm([&](Tfrmanexo4& form) {
-        form.show();
-        form.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        gridtest::focusCell(form, 0, 1);  // VALOR1 of line 1/10
         QTableView* grade = form.DBGrid1;
-        const QModelIndex celula = form.DataSource2->index(0, 1);  // VALOR1 of line 1/10
-        grade->setFocus();
-        grade->setCurrentIndex(celula);
-        grade->edit(celula);
-        auto* editor = qobject_cast<QLineEdit*>(grade->indexWidget(celula));
+        const QModelIndex celula = grade->currentIndex();
+        QLineEdit* editor = gridtest::typeOverCell(form, c.texto);
         ASSERT_NE(editor, nullptr);
-        editor->selectAll();
-        QTest::keyClicks(editor, c.texto);
         dialogs.answer(Button::Ok);
         c.confirma(form.btnOk);
         settle();
@@ -391,12 +382,9 @@ TEST_F(AnexoIITest, RefusedAmountKeepsTheFormOpenWhicheverButtonIsPressed)
     for (const auto& [nome, aperta] : botoes) {
         SCOPED_TRACE(nome);
         withForm([&](Tfrmanexo4& form) {
-            form.show();
-            form.activateWindow();
+            gridtest::focusCell(form, 0, 1);  // VALOR1 of line 1/10
             QTableView* grade = form.DBGrid1;
-            const QModelIndex celula = form.DataSource2->index(0, 1);  // VALOR1 of line 1/10
-            grade->setFocus();
-            grade->setCurrentIndex(celula);
+            const QModelIndex celula = grade->currentIndex();
             QTest::keyClick(grade, '1');  // any key opens the editor with it
             auto* editor = qobject_cast<QLineEdit*>(grade->indexWidget(celula));
             ASSERT_NE(editor, nullptr);

@@ -13,11 +13,13 @@
 
 namespace gridtest {
 
-// Shows the form as the active window with a cell of its grid current and the focus in the grid.
+// Shows the form as the active window with a cell of its grid current and the focus in the grid. It waits
+// for the window system to activate the form, so that a click on a button takes the focus from a cell editor.
 inline void focusCell(BimonthlyAnnexForm& form, int row, int column)
 {
     form.show();
-    QApplication::setActiveWindow(&form);
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     form.DBGrid1->setFocus();
     form.DBGrid1->setCurrentIndex(form.DataSource2->index(row, column));
     ASSERT_EQ(QApplication::focusWidget(), form.DBGrid1);
@@ -52,6 +54,17 @@ inline void click(QAbstractButton* button)
 inline std::string shown(BimonthlyAnnexForm& form, int row, int column)
 {
     return form.DataSource2->data(form.DataSource2->index(row, column)).toString().toStdString();
+}
+
+// Opens the cell editor on the current cell, its text selected, and types the text over it.
+inline QLineEdit* typeOverCell(BimonthlyAnnexForm& form, const char* text)
+{
+    form.DBGrid1->edit(form.DBGrid1->currentIndex());
+    auto* editor = qobject_cast<QLineEdit*>(form.DBGrid1->indexWidget(form.DBGrid1->currentIndex()));
+    if (editor == nullptr) return nullptr;
+    editor->selectAll();
+    QTest::keyClicks(editor, text);
+    return editor;
 }
 
 // The cell editor open on the current cell, if any.

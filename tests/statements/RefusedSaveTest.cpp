@@ -8,6 +8,7 @@
 #include "AnexoIIFixture.h"
 #include "AnexoIIIFixture.h"
 #include "AnexoIVFixture.h"
+#include "GridKeys.h"
 #include "app/BaseDados.h"
 
 namespace {
@@ -128,13 +129,9 @@ TEST_F(AnexoIIEditingRefusedSaveTest, TypedAmountStaysPendingAndIsSavedLater)
     install("2018");
     prepare(kSomenteLeitura, "PREV_ANEXO4");
     withForm([&](Tfrmanexo4& form) {
-        form.show();
-        form.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        gridtest::focusCell(form, 0, 1);  // VALOR1 of line 1/10
         QTableView* grade = form.DBGrid1;
-        const QModelIndex celula = form.DataSource2->index(0, 1);  // VALOR1 of line 1/10
-        grade->setFocus();
-        grade->setCurrentIndex(celula);
+        const QModelIndex celula = grade->currentIndex();
         QTest::keyClick(grade, '5');  // any key opens the editor with it
         auto* editor = qobject_cast<QLineEdit*>(grade->indexWidget(celula));
         ASSERT_NE(editor, nullptr);

@@ -170,6 +170,15 @@ const std::string kDescricaoLonga =
     "Contribuições previdenciárias do ente relativas aos servidores ativos cedidos a outros órgãos, "
     "recolhidas com atraso e acrescidas de juros e de multa.";
 
+// The long description read whole in its column, and no amount of its line glued to it in the written PDF.
+// The document has been checked for overprinting by the fixture.
+void expectLongDescriptionWhole(const report::Document& doc, const char* pdf)
+{
+    EXPECT_TRUE(readsWhole(doc, kDescricaoLonga));
+    const std::string text = testsupport::writtenPdfText(doc, pdf);
+    EXPECT_EQ(amountsGluedToText(text), std::vector<std::string>{}) << text;
+}
+
 class LongDescriptionAnnexIITest : public anexo2::AnexoIITest {};
 class LongDescriptionAnnexIVTest : public anexo4::AnexoIVTest {};
 
@@ -187,10 +196,7 @@ TEST_F(LongDescriptionAnnexIITest, WrapsWithinItsColumnBesideItsAmounts)
         form.btnOk->click();
         ASSERT_EQ(form.ModalResult, ui::Button::Ok);
     });
-    const report::Document doc = document();  // checked for overprinting by the fixture
-    EXPECT_TRUE(readsWhole(doc, kDescricaoLonga));
-    const std::string text = testsupport::writtenPdfText(doc, "AnexoII-descricao-longa.pdf");
-    EXPECT_EQ(amountsGluedToText(text), std::vector<std::string>{}) << text;
+    expectLongDescriptionWhole(document(), "AnexoII-descricao-longa.pdf");
 }
 
 TEST_F(LongDescriptionAnnexIVTest, WrapsWithinItsColumnBesideItsAmounts)
@@ -202,10 +208,7 @@ TEST_F(LongDescriptionAnnexIVTest, WrapsWithinItsColumnBesideItsAmounts)
         form.btnOk->click();
         ASSERT_EQ(form.ModalResult, ui::Button::Ok);
     });
-    const report::Document doc = document();  // checked for overprinting by the fixture
-    EXPECT_TRUE(readsWhole(doc, kDescricaoLonga));
-    const std::string text = testsupport::writtenPdfText(doc, "AnexoIV-descricao-longa.pdf");
-    EXPECT_EQ(amountsGluedToText(text), std::vector<std::string>{}) << text;
+    expectLongDescriptionWhole(document(), "AnexoIV-descricao-longa.pdf");
 }
 
 // A text of n letters: the words repeated as often as needed.
