@@ -573,7 +573,7 @@ TEST_F(AppExceptionHandler, LostServerConnectionIsReopenedWhenTheServerIsBack)
 // ---- the data module's copy ----
 
 struct TwinCase {
-    std::function<void()> raise;
+    std::shared_ptr<const std::exception> error;
     std::optional<dmerror::Dialog> dialog;  // nothing: no message
     std::string textStart;
     bool reconnect = false;
@@ -583,36 +583,31 @@ TEST(DataModuleAppException, DiffersWhereTheDataModuleDoes)
 {
     using dmerror::Dialog;
     const std::vector<TwinCase> cases = {
-        {[] { throw EDatabaseError("Key violation"); }, Dialog::MessageDlg,
+        {std::make_shared<const EDatabaseError>("Key violation"), Dialog::MessageDlg,
          "Não foi possível inserir este Registro. Violação de Chave!!"},
-        {[] { throw EDatabaseError("CDSGERAL: Field 'ENTE_NOME' not found"); }, Dialog::MessageBox,
+        {std::make_shared<const EDatabaseError>("CDSGERAL: Field 'ENTE_NOME' not found"), Dialog::MessageBox,
          "O Campo \"ENTE_NOME\" não foi encontrado na tabela CDSGERAL!! "},
-        {[] { throw EDatabaseError("Table unknown\nPREV_ANEXO4\nAt line 1, column 15"); }, Dialog::MessageBox,
-         "A Tabela \"PREV_ANEXO4\" não foi encontrada"},
-        {[] { throw EDatabaseError("Column unknown\nVALOR\nAt line 1, column 8"); }, std::nullopt, ""},
-        {[] { throw EDatabaseError("Unable to complete network request to host \"srv\"."); }, Dialog::ShowMessage,
-         "FALHA DE CONEXÃO. TENTE NOVAMENTE!!Unable", true},
-        {[] { throw TDBXError("Unable to complete network request to host \"srv\"."); }, Dialog::ShowMessage,
-         "O seguinte erro ocorreu...\rErro:Unable"},
-        {[] { throw TDBXError("Column unknown\nVALOR\nAt line 1, column 8"); }, Dialog::MessageBox,
+        {std::make_shared<const EDatabaseError>("Table unknown\nPREV_ANEXO4\nAt line 1, column 15"),
+         Dialog::MessageBox, "A Tabela \"PREV_ANEXO4\" não foi encontrada"},
+        {std::make_shared<const EDatabaseError>("Column unknown\nVALOR\nAt line 1, column 8"), std::nullopt, ""},
+        {std::make_shared<const EDatabaseError>("Unable to complete network request to host \"srv\"."),
+         Dialog::ShowMessage, "FALHA DE CONEXÃO. TENTE NOVAMENTE!!Unable", true},
+        {std::make_shared<const TDBXError>("Unable to complete network request to host \"srv\"."),
+         Dialog::ShowMessage, "O seguinte erro ocorreu...\rErro:Unable"},
+        {std::make_shared<const TDBXError>("Column unknown\nVALOR\nAt line 1, column 8"), Dialog::MessageBox,
          "O Campo \"VALOR\" não foi encontrado na tabela !! "},
-        {[] { throw EConvertError("x"); }, Dialog::ShowMessage, "Data ou Número Inválido."},
-        {[] { throw EIBInterBaseError(335544402, "x"); }, Dialog::ShowMessage, "Internal ERROR. x"},
-        {[] { throw EDatabaseError(""); }, std::nullopt, ""},
+        {std::make_shared<const EConvertError>("x"), Dialog::ShowMessage, "Data ou Número Inválido."},
+        {std::make_shared<const EIBInterBaseError>(335544402, "x"), Dialog::ShowMessage, "Internal ERROR. x"},
+        {std::make_shared<const EDatabaseError>(""), std::nullopt, ""},
     };
-    int n = 0;
     for (const auto& c : cases) {
-        SCOPED_TRACE(++n);
-        try {
-            c.raise();
-        } catch (const std::exception& e) {
-            auto box = dmerror::TranslateException(e, testContext());
-            ASSERT_EQ(box.has_value(), c.dialog.has_value()) << (box ? box->text : "");
-            if (!box) continue;
-            EXPECT_EQ(box->dialog, *c.dialog);
-            EXPECT_TRUE(text::startsWith(box->text, c.textStart)) << box->text;
-            EXPECT_EQ(box->reconnect, c.reconnect);
-        }
+        SCOPED_TRACE(c.error->what());
+        auto box = dmerror::TranslateException(*c.error, testContext());
+        ASSERT_EQ(box.has_value(), c.dialog.has_value()) << (box ? box->text : "");
+        if (!box) continue;
+        EXPECT_EQ(box->dialog, *c.dialog);
+        EXPECT_TRUE(text::startsWith(box->text, c.textStart)) << box->text;
+        EXPECT_EQ(box->reconnect, c.reconnect);
     }
     // The memory-error text without the error's own, debugger or not.
     auto av = dmerror::TranslateException(EAccessViolation("Access violation"), testContext(false));
