@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTimer>
 
 #include "app/BaseDados.h"
@@ -195,18 +196,12 @@ void Tfrmcadgeral::MostraCampos()
 void Tfrmcadgeral::CampoDigitado(Vinculo& v)
 {
     if (!CDSGERAL.active()) return;
-    gravando_ = true;
-    try {
-        if (!editing(CDSGERAL)) CDSGERAL.edit();  // an empty data set gets its first row
-        if (v.masked)
-            v.modificado = true;
-        else
-            CDSGERAL.fieldByName(v.field).setAsString(v.valor());
-    } catch (...) {
-        gravando_ = false;
-        throw;
-    }
-    gravando_ = false;
+    const QScopedValueRollback<bool> semMostrar(gravando_, true);
+    if (!editing(CDSGERAL)) CDSGERAL.edit();  // an empty data set gets its first row
+    if (v.masked)
+        v.modificado = true;
+    else
+        CDSGERAL.fieldByName(v.field).setAsString(v.valor());
 }
 
 void Tfrmcadgeral::ValidaCampo(Vinculo& v)
@@ -218,15 +213,11 @@ void Tfrmcadgeral::ValidaCampo(Vinculo& v)
         v.edit->selectAll();
         throw EDatabaseError(kValorInvalido);
     }
-    gravando_ = true;
-    try {
+    {
+        const QScopedValueRollback<bool> semMostrar(gravando_, true);
         if (!editing(CDSGERAL)) CDSGERAL.edit();
         CDSGERAL.fieldByName(v.field).setAsString(v.valor());
-    } catch (...) {
-        gravando_ = false;
-        throw;
     }
-    gravando_ = false;
     v.modificado = false;
 }
 

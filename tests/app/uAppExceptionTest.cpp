@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -61,117 +62,20 @@ void expectBox(const std::exception& e, const Expected& want, const apperror::Co
     EXPECT_EQ(box->reconnect, want.reconnect);
 }
 
-// ---- data-set errors ----
-
-struct DataSetCase {
-    std::string message;
-    Expected want;
-};
-
-TEST(AppExceptionDataSet, RulesInTheirOrder)
-{
-    const std::string structure = "ERRO DE ESTRUTURA";
-    const std::string fieldAdvice =
-        "Caso a atualização não resolver o problema, atualize a \"Definição das tabelas\"-\"TABDEF\" pelo "
-        "\"ATUALIZADOR AUTOMÁTICO\" ou pela internet no site.";
-    const std::vector<DataSetCase> cases = {
-        {"CDSGERAL: Field 'ENTE_NOME' not found",
-         {"O Campo \"ENTE_NOME\" não foi encontrado na tabela CDSGERAL!! " + kAdviceHead + fieldAdvice, structure}},
-        // No closing quote: the rest of the message is the field.
-        {"CDSGERAL: Field 'ENTE_NOME not found",
-         {"O Campo \"ENTE_NOME not found\" não foi encontrado na tabela CDSGERAL!! " + kAdviceHead + fieldAdvice,
-          structure}},
-        {"qrAnexo: Field 'VALOR' is not of the expected type",
-         {"O Tipo do Campo \"VALOR\" foi modificado !!  \rAtualize a estrutura dos arquivos!!!\rEntre no \"Módulo "
-          "Principal\"- Menu \"Utilitarios\"-\"Correção da Base de Dados\" - \"Correção da Estrutura\"!!!\r\rCaso a "
-          "atualização não resolver o problema, atualize a \"Definição das tabelas\" pela internet no site.",
-          structure}},
-        // "field" in lower case takes neither structure rule.
-        {"field 'X' not found", {"field 'X' not found"}},
-        {"Key violation", {"Não foi possível inserir este Registro. Violação de Chave!!", "Atenção", Icon::Warning}},
-        {"Key violation.", {"Violação de chave primária! Código já existe! Verifique! \rKey violation."}},
-        {"Master has detail records. Cannot delete or modify.",
-         {"Não é possivel deletar este registro.\rEstá sendo utilizado em outro(s) cadastro(s).\r\rVerifique e tente "
-          "novamente..."}},
-        {"'31/02/2019' is not a valid date", {"Data inválida, favor redigitá-la."}},
-        {"Field 'ENTE_NOME' must have a value", {"O Campo 'ENTE_NOME' deve ser preenchido!!"}},
-        {"Record/Key deleted", {"Este registro foi excluído por outro usuário!!"}},
-        {"Record/Key deleted.", {"Record/Key deleted."}},  // "is" means the whole text
-        {"Cannot open. Table does not exist. File: PREV_ANEXO2.DB", {"O Arquivo não existe. -> PREV_ANEXO2.DB"}},
-        {"CDSATIVO: Cannot perform this operation on an empty dataset", {"Operação inválida em uma tabela vazia!!"}},
-        {"'1,2,3' is not a valid floating point value", {"Número inválido favor redigitá-lo!"}},
-        {"15 is not a valid value for field 'PercPerda'. The allowed range is 0 to 10",
-         {"O Valor Informado de: <15%> é Inválido!!  O Valor do Campo  <Percentual da Perda>  deve estar entre  "
-          "<0>  e  <10%>"}},
-        {"150 is not a valid value for field 'PercConsumo'. The allowed range is 0 to 100",
-         {"O Valor Informado de: <150%> é Inválido!!  O Valor do Campo  <Percentual de Consumo>  deve estar "
-          "entre  <0>  e  <100%>"}},
-        // The first "to" of the whole message, here inside the field's name, sets the bounds.
-        {"5 is not a valid value for field 'Desconto'. The allowed range is 0 to 3",
-         {"O Valor Informado de: <5%> é Inválido!!  O Valor do Campo  <Desconto>  deve estar entre  <>  e  <'. The "
-          "allowed range is 0 to 3%>"}},
-        {"Unable to complete network request to host \"srv\".",
-         {"FALHA DE CONEXÃO. TENTE NOVAMENTE!!Unable to complete network request to host \"srv\".", "Atenção",
-          Icon::Information, Reconnect::Tag1}},
-        {"CDSGERAL: Cannot modify a read-only dataset", {"CDSGERAL: Cannot modify a read-only dataset"}},
-        {"", {std::nullopt}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.message);
-        expectBox(EDatabaseError(c.message), c.want);
-    }
-}
-
-// ---- server status codes ----
-
-struct StatusCase {
-    std::int64_t code;
-    std::string message;
-    std::optional<std::string> text;
-};
-
-TEST(AppExceptionStatusCode, TableOfCodes)
-{
-    const std::vector<StatusCase> cases = {
-        {335544402, "internal gds software consistency check",
-         "Internal ERROR. internal gds software consistency check"},
-        {335544415, "database corrupted", "Internal ERROR. database corrupted"},
-        {335544752, "no such user", std::nullopt},
-        {335544404,
-         "",
-         "Foi detecado corrupção no Banco de Dados.\r Anote o módulo que está operando e contate Quindor\rou email "
-         "ajuda@exemplo.com.br"},
-        {335544472, " (SYSDBA)",
-         "Você não tem Acesso ao Banco de Dados. Erro de Acesso, contate o Administrador (SYSDBA)"},
-        {335544665, "violation of PRIMARY or UNIQUE KEY",
-         "Chave Primária já existente. Regitro não pode ser duplicado"},
-        {335544741, "x",
-         "Base de Dados está fora do ar. Favor entrar\rem contato com o responsável pela rede na \rlocalidade "
-         "selecionada ou tente mais tarde."},
-        {335544756, "x", "Erro deletando Usuário do Servidor Interbase"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.code);
-        // The server error is an EDatabaseError too; its own group comes first.
-        expectBox(EIBInterBaseError(c.code, c.message), Expected{c.text});
-    }
-}
-
-// ---- both tables in full: every status code and every data-set rule, in the order they are tested ----
+// ---- server status codes and data-set errors: every code and every rule, in the order they are tested ----
 
 struct TableCase {
-    std::function<void()> raise;
+    std::shared_ptr<const std::exception> error;
     Expected want;
 };
 
 TEST(AppExceptionTables, AllStatusCodesAndAllDataSetRules)
 {
+    // The server error is an EDatabaseError too; its own group comes first.
     auto code = [](std::int64_t c, const char* message) {
-        return [=] { throw EIBInterBaseError(c, message); };
+        return std::make_shared<const EIBInterBaseError>(c, message);
     };
-    auto dataSet = [](std::string message) {
-        return [=] { throw EDatabaseError(message); };
-    };
+    auto dataSet = [](const std::string& message) { return std::make_shared<const EDatabaseError>(message); };
     const std::string structure = "ERRO DE ESTRUTURA";
     const std::vector<TableCase> cases = {
         // The 25 status codes; "[msg]" stands for the error's own text where the table appends it.
@@ -223,12 +127,20 @@ TEST(AppExceptionTables, AllStatusCodesAndAllDataSetRules)
           "resolver o problema, atualize a \"Definição das tabelas\"-\"TABDEF\" pelo \"ATUALIZADOR AUTOMÁTICO\" ou "
           "pela internet no site.",
           structure}},
+        // 1: no closing quote, the rest of the message is the field.
+        {dataSet("CDSGERAL: Field 'ENTE_NOME not found"),
+         {"O Campo \"ENTE_NOME not found\" não foi encontrado na tabela CDSGERAL!! " + kAdviceHead +
+              "Caso a atualização não resolver o problema, atualize a \"Definição das tabelas\"-\"TABDEF\" pelo "
+              "\"ATUALIZADOR AUTOMÁTICO\" ou pela internet no site.",
+          structure}},
         // 2
         {dataSet("CDSMES: Field 'VALOR1' is not of the expected type"),
          {"O Tipo do Campo \"VALOR1\" foi modificado !!  \rAtualize a estrutura dos arquivos!!!\rEntre no \"Módulo "
           "Principal\"- Menu \"Utilitarios\"-\"Correção da Base de Dados\" - \"Correção da Estrutura\"!!!\r\rCaso a "
           "atualização não resolver o problema, atualize a \"Definição das tabelas\" pela internet no site.",
           structure}},
+        // "field" in lower case takes neither structure rule.
+        {dataSet("field 'X' not found"), {"field 'X' not found"}},
         // 3
         {dataSet("Key violation"),
          {"Não foi possível inserir este Registro. Violação de Chave!!", "Atenção", Icon::Warning}},
@@ -246,6 +158,7 @@ TEST(AppExceptionTables, AllStatusCodesAndAllDataSetRules)
           "tarde."}},
         // 8
         {dataSet("Record/Key deleted"), {"Este registro foi excluído por outro usuário!!"}},
+        {dataSet("Record/Key deleted."), {"Record/Key deleted."}},  // "is" means the whole text
         // 9: "Field:" at 23, so the name is taken from 30, 50 characters long: the rest of this message.
         {dataSet("Field value required. Field: ENTE_NOME"), {"O Campo ENTE_NOME deve ser preenchido!!"}},
         // 9: "Field:" at 33, so from 40, 60 characters: the count cuts the message.
@@ -281,6 +194,13 @@ TEST(AppExceptionTables, AllStatusCodesAndAllDataSetRules)
         {dataSet("15 is not a valid value for field 'PercPerda'. The allowed range is 0 to 10"),
          {"O Valor Informado de: <15%> é Inválido!!  O Valor do Campo  <Percentual da Perda>  deve estar entre  <0>  "
           "e  <10%>"}},
+        {dataSet("150 is not a valid value for field 'PercConsumo'. The allowed range is 0 to 100"),
+         {"O Valor Informado de: <150%> é Inválido!!  O Valor do Campo  <Percentual de Consumo>  deve estar "
+          "entre  <0>  e  <100%>"}},
+        // 20: the first "to" of the whole message, here inside the field's name, sets the bounds.
+        {dataSet("5 is not a valid value for field 'Desconto'. The allowed range is 0 to 3"),
+         {"O Valor Informado de: <5%> é Inválido!!  O Valor do Campo  <Desconto>  deve estar entre  <>  e  <'. The "
+          "allowed range is 0 to 3%>"}},
         // 21
         {dataSet("Unable to complete network request to host \"srv\"."),
          {"FALHA DE CONEXÃO. TENTE NOVAMENTE!!Unable to complete network request to host \"srv\".", "Atenção",
@@ -288,18 +208,14 @@ TEST(AppExceptionTables, AllStatusCodesAndAllDataSetRules)
         // 22: unchanged, among them a closed data set's error with its name in front; nothing when empty.
         {dataSet("CDSMES: Cannot perform this operation on a closed dataset"),
          {"CDSMES: Cannot perform this operation on a closed dataset"}},
+        {dataSet("CDSGERAL: Cannot modify a read-only dataset"), {"CDSGERAL: Cannot modify a read-only dataset"}},
         {dataSet(""), {std::nullopt}},
     };
-    int n = 0;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(++n);
-        try {
-            c.raise();
-        } catch (const std::exception& e) {
-            expectBox(e, c.want);
-        }
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "row " << i + 1 << ": " << cases[i].error->what());
+        expectBox(*cases[i].error, cases[i].want);
     }
-    EXPECT_EQ(n, 26 + 24);
+    EXPECT_EQ(cases.size(), 26u + 30u);
 }
 
 // ---- conversion errors and access violations ----
@@ -657,7 +573,7 @@ TEST_F(AppExceptionHandler, LostServerConnectionIsReopenedWhenTheServerIsBack)
 // ---- the data module's copy ----
 
 struct TwinCase {
-    std::function<void()> raise;
+    std::shared_ptr<const std::exception> error;
     std::optional<dmerror::Dialog> dialog;  // nothing: no message
     std::string textStart;
     bool reconnect = false;
@@ -667,36 +583,31 @@ TEST(DataModuleAppException, DiffersWhereTheDataModuleDoes)
 {
     using dmerror::Dialog;
     const std::vector<TwinCase> cases = {
-        {[] { throw EDatabaseError("Key violation"); }, Dialog::MessageDlg,
+        {std::make_shared<const EDatabaseError>("Key violation"), Dialog::MessageDlg,
          "Não foi possível inserir este Registro. Violação de Chave!!"},
-        {[] { throw EDatabaseError("CDSGERAL: Field 'ENTE_NOME' not found"); }, Dialog::MessageBox,
+        {std::make_shared<const EDatabaseError>("CDSGERAL: Field 'ENTE_NOME' not found"), Dialog::MessageBox,
          "O Campo \"ENTE_NOME\" não foi encontrado na tabela CDSGERAL!! "},
-        {[] { throw EDatabaseError("Table unknown\nPREV_ANEXO4\nAt line 1, column 15"); }, Dialog::MessageBox,
-         "A Tabela \"PREV_ANEXO4\" não foi encontrada"},
-        {[] { throw EDatabaseError("Column unknown\nVALOR\nAt line 1, column 8"); }, std::nullopt, ""},
-        {[] { throw EDatabaseError("Unable to complete network request to host \"srv\"."); }, Dialog::ShowMessage,
-         "FALHA DE CONEXÃO. TENTE NOVAMENTE!!Unable", true},
-        {[] { throw TDBXError("Unable to complete network request to host \"srv\"."); }, Dialog::ShowMessage,
-         "O seguinte erro ocorreu...\rErro:Unable"},
-        {[] { throw TDBXError("Column unknown\nVALOR\nAt line 1, column 8"); }, Dialog::MessageBox,
+        {std::make_shared<const EDatabaseError>("Table unknown\nPREV_ANEXO4\nAt line 1, column 15"),
+         Dialog::MessageBox, "A Tabela \"PREV_ANEXO4\" não foi encontrada"},
+        {std::make_shared<const EDatabaseError>("Column unknown\nVALOR\nAt line 1, column 8"), std::nullopt, ""},
+        {std::make_shared<const EDatabaseError>("Unable to complete network request to host \"srv\"."),
+         Dialog::ShowMessage, "FALHA DE CONEXÃO. TENTE NOVAMENTE!!Unable", true},
+        {std::make_shared<const TDBXError>("Unable to complete network request to host \"srv\"."),
+         Dialog::ShowMessage, "O seguinte erro ocorreu...\rErro:Unable"},
+        {std::make_shared<const TDBXError>("Column unknown\nVALOR\nAt line 1, column 8"), Dialog::MessageBox,
          "O Campo \"VALOR\" não foi encontrado na tabela !! "},
-        {[] { throw EConvertError("x"); }, Dialog::ShowMessage, "Data ou Número Inválido."},
-        {[] { throw EIBInterBaseError(335544402, "x"); }, Dialog::ShowMessage, "Internal ERROR. x"},
-        {[] { throw EDatabaseError(""); }, std::nullopt, ""},
+        {std::make_shared<const EConvertError>("x"), Dialog::ShowMessage, "Data ou Número Inválido."},
+        {std::make_shared<const EIBInterBaseError>(335544402, "x"), Dialog::ShowMessage, "Internal ERROR. x"},
+        {std::make_shared<const EDatabaseError>(""), std::nullopt, ""},
     };
-    int n = 0;
     for (const auto& c : cases) {
-        SCOPED_TRACE(++n);
-        try {
-            c.raise();
-        } catch (const std::exception& e) {
-            auto box = dmerror::TranslateException(e, testContext());
-            ASSERT_EQ(box.has_value(), c.dialog.has_value()) << (box ? box->text : "");
-            if (!box) continue;
-            EXPECT_EQ(box->dialog, *c.dialog);
-            EXPECT_TRUE(text::startsWith(box->text, c.textStart)) << box->text;
-            EXPECT_EQ(box->reconnect, c.reconnect);
-        }
+        SCOPED_TRACE(c.error->what());
+        auto box = dmerror::TranslateException(*c.error, testContext());
+        ASSERT_EQ(box.has_value(), c.dialog.has_value()) << (box ? box->text : "");
+        if (!box) continue;
+        EXPECT_EQ(box->dialog, *c.dialog);
+        EXPECT_TRUE(text::startsWith(box->text, c.textStart)) << box->text;
+        EXPECT_EQ(box->reconnect, c.reconnect);
     }
     // The memory-error text without the error's own, debugger or not.
     auto av = dmerror::TranslateException(EAccessViolation("Access violation"), testContext(false));
