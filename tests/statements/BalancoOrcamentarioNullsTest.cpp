@@ -220,7 +220,7 @@ TEST_F(BalancoOrcamentarioNullsTest, GapsInTheProceduresCountAsZeroOnEveryLineSu
     EXPECT_EQ(despesas["SOMA"], (Texts{"15.200,00", "5.700,00", "9.500,00"}));
     EXPECT_EQ(despesas["SUPERAVIT"], (Texts{"0,00", "0,00", "0,0"}));
     EXPECT_EQ(despesas["TOTAL"], (Texts{"15.200,00", "5.700,00", "9.500,00"}));
-    // Under each kind, the special credits' group without any dotation among them.
+    // The group of other current expenses under each kind; under the special credits none has a dotation.
     Rows grupos;
     for (const Linha& l : direita)
         if (l.legenda == kOutras) grupos.push_back(l.valores);
