@@ -120,9 +120,11 @@ std::string SqlSaldoVariacao(bool Passiva, const std::string& X, const std::stri
                              const std::string& FILTRO_UG)
 {
     const std::string inicio =
-        Passiva ? "SELECT CAST(SUM(DEBIT) AS NUMERIC(14,2))-CAST(SUM(CREDI) AS NUMERIC(14,2)) SALDO FROM CONDIA_TCE  "
+        Passiva ? "SELECT CAST(SUM(COALESCE(DEBIT,0)) AS NUMERIC(14,2))-CAST(SUM(COALESCE(CREDI,0)) AS NUMERIC(14,2)) "
+                  "SALDO FROM CONDIA_TCE  "
                   "WHERE   IE>=4 AND IE<=33 AND CONDIA_TCE.DATAE<='"
-                : "SELECT CAST(SUM(CREDI) AS NUMERIC(14,2))-CAST(SUM(DEBIT) AS NUMERIC(14,2)) SALDO FROM CONDIA_TCE  "
+                : "SELECT CAST(SUM(COALESCE(CREDI,0)) AS NUMERIC(14,2))-CAST(SUM(COALESCE(DEBIT,0)) AS NUMERIC(14,2)) "
+                  "SALDO FROM CONDIA_TCE  "
                   "WHERE  IE>=4 AND IE<=33 AND CONDIA_TCE.DATAE<='";
     return inicio + DATA_FINAL + "' AND (" + X + ") " + FILTRO_UG;
 }

@@ -51,7 +51,8 @@ const std::string kSoTabelaExtra = " AND (CONDIA_TCE.BALCO IN (SELECT BALCO_TCE 
 const std::string kComMovimento =
     "GROUP BY 1 HAVING ((CAST(SUM(CONDIA_TCE.CREDI) AS NUMERIC(14,2)) <> 0) or (CAST(SUM(CONDIA_TCE.DEBIT) AS "
     "NUMERIC(14,2)) <> 0))";
-const std::string kComSaldo = "GROUP BY 1 HAVING CAST(SUM(CONDIA_TCE.CREDI-CONDIA_TCE.DEBIT) AS NUMERIC(14,2)) <> 0 ";
+const std::string kComSaldo =
+    "GROUP BY 1 HAVING CAST(SUM(COALESCE(CONDIA_TCE.CREDI,0)-COALESCE(CONDIA_TCE.DEBIT,0)) AS NUMERIC(14,2)) <> 0 ";
 
 }  // namespace
 
@@ -64,7 +65,8 @@ std::string SqlReceitas(const std::string& EXERCICIO, const std::string& DATA_FI
 
 std::string SqlExecucaoReceita(const std::string& DATA_FINAL, const std::string& FILTRO_UG, const std::string& N2)
 {
-    return "SELECT CAST(SUM(DEBIT)-SUM(CREDI) AS NUMERIC(14,2)) SALDO FROM CONDIA_TCE  WHERE IE<=33 AND "
+    return "SELECT CAST(SUM(COALESCE(DEBIT,0))-SUM(COALESCE(CREDI,0)) AS NUMERIC(14,2)) SALDO FROM CONDIA_TCE  WHERE "
+           "IE<=33 AND "
            "CONDIA_TCE.DATAE<='" +
            DATA_FINAL + "' AND (CONDIA_TCE.BALCO LIKE '19114%' or CONDIA_TCE.BALCO LIKE '19115%') " + FILTRO_UG +
            " AND CONDIA_TCE.CODRE LIKE '" + N2.substr(0, 2) + "%'";
@@ -73,19 +75,23 @@ std::string SqlExecucaoReceita(const std::string& DATA_FINAL, const std::string&
 std::string SqlReceitaExtra(const std::string& NIVEL, const std::string& EXERCICIO, const std::string& DATA_FINAL,
                             const std::string& FILTRO_UG)
 {
-    const std::string H1 = cabeca(NIVEL, ", CAST(SUM(CONDIA_TCE.CREDI-CONDIA_TCE.DEBIT) AS NUMERIC(14,2)) SALDO ");
+    const std::string H1 = cabeca(
+        NIVEL, ", CAST(SUM(COALESCE(CONDIA_TCE.CREDI,0)-COALESCE(CONDIA_TCE.DEBIT,0)) AS NUMERIC(14,2)) SALDO ");
     const std::string H2 = cabeca(NIVEL, ", CAST(SUM(CONDIA_TCE.CREDI) AS NUMERIC(14,2)) SALDO ");
     const std::string P = periodo(EXERCICIO, DATA_FINAL);
     const std::string F = financeiro(FILTRO_UG);
     return H1 + P + " AND (CONDIA_TCE.BALCO LIKE '6%') " + F +
-           "GROUP BY 1 HAVING CAST(SUM(CONDIA_TCE.CREDI-CONDIA_TCE.DEBIT) AS NUMERIC(14,2))  <>0 " + " " +
+           "GROUP BY 1 HAVING CAST(SUM(COALESCE(CONDIA_TCE.CREDI,0)-COALESCE(CONDIA_TCE.DEBIT,0)) AS NUMERIC(14,2))  "
+           "<>0 " +
+           " " +
            "UNION ALL " + " " + H2 + P + kContasExtra + F + kComSaldo + " " + "UNION " + " " + H2 + P + kContasExtra +
            F + kSoTabelaExtra + kComMovimento;
 }
 
 std::string SqlDisponibilidadeAnterior(int k, const std::string& EXERCICIO, const std::string& FILTRO_UG)
 {
-    return "SELECT CAST(SUM(DEBIT)-SUM(CREDI) AS NUMERIC(14,2)) SALDO FROM CONDIA_TCE  WHERE CONDIA_TCE.DATAE='01.01." +
+    return "SELECT CAST(SUM(COALESCE(DEBIT,0))-SUM(COALESCE(CREDI,0)) AS NUMERIC(14,2)) SALDO FROM CONDIA_TCE  WHERE "
+           "CONDIA_TCE.DATAE='01.01." +
            EXERCICIO + kContasDisponivel[k] + FILTRO_UG;
 }
 
@@ -93,7 +99,7 @@ std::string SqlDespesas(const std::string& DATA_FINAL, const std::string& FILTRO
 {
     return "SELECT  1 grupo, CAST('ORÇAMENTARIA' AS VARCHAR(60)) NOME, "
            "coalesce(DESDIS.CATEGORIA,substring(condia_tce.cdcatec from 1 for 1)) FUNCAO, TABCATEGORIA.NOME NOME1, "
-           "CAST(SUM(CREDI)-SUM(DEBIT) AS NUMERIC(14,2)) SALDO FROM CONDIA_TCE  "
+           "CAST(SUM(COALESCE(CREDI,0))-SUM(COALESCE(DEBIT,0)) AS NUMERIC(14,2)) SALDO FROM CONDIA_TCE  "
            "left join despes on despes.pkemp=condia_tce.pkemp left join desdis on desdis.ficha=despes.ficha "
            "left join tabCATEGORIA on "
            "tabCATEGORIA.CATEGORIA=coalesce(DESDIS.CATEGORIA,substring(condia_tce.cdcatec from 1 for 1)) "
@@ -104,20 +110,24 @@ std::string SqlDespesas(const std::string& DATA_FINAL, const std::string& FILTRO
 std::string SqlDespesaExtra(const std::string& NIVEL, const std::string& EXERCICIO, const std::string& DATA_FINAL,
                             const std::string& FILTRO_UG)
 {
-    const std::string H3 = cabeca(NIVEL, ", CAST(SUM(CONDIA_TCE.DEBIT-CONDIA_TCE.CREDI) AS NUMERIC(14,2)) SALDO ");
+    const std::string H3 = cabeca(
+        NIVEL, ", CAST(SUM(COALESCE(CONDIA_TCE.DEBIT,0)-COALESCE(CONDIA_TCE.CREDI,0)) AS NUMERIC(14,2)) SALDO ");
     const std::string H4 = cabeca(NIVEL, ", CAST(SUM(CONDIA_TCE.DEBIT) AS NUMERIC(14,2)) SALDO ");
     const std::string P = periodo(EXERCICIO, DATA_FINAL);
     const std::string F = financeiro(FILTRO_UG);
     return H3 + "WHERE CONDIA_TCE.IE<=33 AND CONDIA_TCE.DATAE>'01.01." + EXERCICIO + "' AND CONDIA_TCE.DATAE<='" +
            DATA_FINAL + "' " + " AND " + " (CONDIA_TCE.BALCO LIKE '5%') AND B.GRUPO='F' " + FILTRO_UG + " GROUP BY " +
-           NIVEL + " " + " HAVING (CAST(SUM(CONDIA_TCE.CREDI)-SUM(CONDIA_TCE.DEBIT) AS NUMERIC(14,2)))<>0 " + " " +
+           NIVEL + " " +
+           " HAVING (CAST(SUM(COALESCE(CONDIA_TCE.CREDI,0))-SUM(COALESCE(CONDIA_TCE.DEBIT,0)) AS NUMERIC(14,2)))<>0 " +
+           " " +
            "UNION " + " " + H4 + P + kContasExtra + F + kComSaldo + " " + "UNION " + " " + H4 + P + kContasExtra + F +
            kSoTabelaExtra + kComMovimento;
 }
 
 std::string SqlDisponibilidadeSeguinte(int k, const std::string& DATA_FINAL, const std::string& FILTRO_UG)
 {
-    return "SELECT CAST(SUM(DEBIT)-SUM(CREDI) AS NUMERIC(14,2)) SALDO FROM CONDIA_TCE  WHERE CONDIA_TCE.IE <=33 AND "
+    return "SELECT CAST(SUM(COALESCE(DEBIT,0))-SUM(COALESCE(CREDI,0)) AS NUMERIC(14,2)) SALDO FROM CONDIA_TCE  WHERE "
+           "CONDIA_TCE.IE <=33 AND "
            "CONDIA_TCE.DATAE<='" +
            DATA_FINAL + kContasDisponivel[k] + FILTRO_UG;
 }

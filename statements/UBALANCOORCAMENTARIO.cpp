@@ -32,16 +32,19 @@ const std::vector<std::string>& SqlNormalizaEspecial()
 
 std::string SqlReceitas(const std::string& EXERCICIO, const std::string& DATA_FINAL, const std::string& Filtro)
 {
-    return "SELECT  A.N1, A.NOME1, A.N2, A.NOME2, CAST(SUM(A.ORCADA_ATUAL) AS DOUBLE PRECISION)PREVISAO, "
-           "CAST(SUM(A.ATUAL) AS DOUBLE PRECISION)EXECUCAO, CAST(SUM(A.ORCADA_ATUAL-A.ATUAL) AS DOUBLE "
-           "PRECISION)DIFERENCA FROM RECEITA_NIVEL('01.01." +
+    // A missing forecast or collection counts as zero, so that no amount drops out of a sum.
+    return "SELECT  A.N1, A.NOME1, A.N2, A.NOME2, CAST(SUM(COALESCE(A.ORCADA_ATUAL,0)) AS DOUBLE PRECISION)PREVISAO, "
+           "CAST(SUM(COALESCE(A.ATUAL,0)) AS DOUBLE PRECISION)EXECUCAO, "
+           "CAST(SUM(COALESCE(A.ORCADA_ATUAL,0)-COALESCE(A.ATUAL,0)) AS DOUBLE PRECISION)DIFERENCA FROM "
+           "RECEITA_NIVEL('01.01." +
            EXERCICIO + "', '" + DATA_FINAL + "')A " + "INNER JOIN RECDIS B ON A.FICHA=B.FICHA " + Filtro +
            " GROUP BY 1,2,3,4 ";
 }
 
 std::string SqlMovFinanceira(const std::string& DATA_FINAL, const std::string& FILTRO_UG)
 {
-    return "SELECT CONPLA_TCE.TITCO,CAST(SUM(CONDIA_TCE.CREDI)-SUM(CONDIA_TCE.DEBIT) AS NUMERIC(14,2)) SALDO FROM "
+    return "SELECT CONPLA_TCE.TITCO,CAST(SUM(COALESCE(CONDIA_TCE.CREDI,0))-SUM(COALESCE(CONDIA_TCE.DEBIT,0)) AS "
+           "NUMERIC(14,2)) SALDO FROM "
            "CONDIA_TCE  INNER JOIN CONPLA_TCE ON CONDIA_TCE.BALCO=CONPLA_TCE.BALCO WHERE IE<=33 AND "
            "CONDIA_TCE.DATAE<='" +
            DATA_FINAL + "' AND " + "(CONPLA_TCE.BALCO LIKE '61217%' ) " + FILTRO_UG + " GROUP BY 1";
@@ -49,11 +52,13 @@ std::string SqlMovFinanceira(const std::string& DATA_FINAL, const std::string& F
 
 std::string SqlDespesas(const std::string& EXERCICIO, const std::string& DATA_FINAL, const std::string& Filtro)
 {
-    // The pieces in their order: the supplementary kind, then the special credits.
+    // The pieces in their order: the supplementary kind, then the special credits. A missing dotation,
+    // alteration or commitment counts as zero, so that no amount drops out of a sum.
     const std::vector<std::string> pecas = {
-        "SELECT    A.CATEGORIA, A.GRUPO, A.MODALIDADE, SUM(A.DOTAC+A.ALTDO) PREVISAO, SUM(EMPATUAL)EXECUCAO,   "
-        "SUM(A.DOTAC+A.ALTDO) - SUM(EMPATUAL) DIFERENCA,  CAST('CRÉD. ORÇAM. SUPLEMENTAR' AS VARCHAR(50)) TIPO, "
-        "CAST(1 AS INTEGER) ORDEM FROM DESPESA_NIVEL('01.01.",
+        "SELECT    A.CATEGORIA, A.GRUPO, A.MODALIDADE, SUM(COALESCE(A.DOTAC,0)+COALESCE(A.ALTDO,0)) PREVISAO, "
+        "SUM(COALESCE(EMPATUAL,0))EXECUCAO,   "
+        "SUM(COALESCE(A.DOTAC,0)+COALESCE(A.ALTDO,0)) - SUM(COALESCE(EMPATUAL,0)) DIFERENCA,  "
+        "CAST('CRÉD. ORÇAM. SUPLEMENTAR' AS VARCHAR(50)) TIPO, CAST(1 AS INTEGER) ORDEM FROM DESPESA_NIVEL('01.01.",
         EXERCICIO,
         "', '",
         DATA_FINAL,
@@ -65,8 +70,9 @@ std::string SqlDespesas(const std::string& EXERCICIO, const std::string& DATA_FI
         " GROUP BY 1,2,3 ",
         "UNION ",
         "SELECT  ",
-        "  A.CATEGORIA, A.GRUPO, A.MODALIDADE, SUM(A.DOTAC+A.ALTDO), SUM(EMPATUAL), ",
-        "  SUM(A.DOTAC+A.ALTDO) - SUM(EMPATUAL), ",
+        "  A.CATEGORIA, A.GRUPO, A.MODALIDADE, SUM(COALESCE(A.DOTAC,0)+COALESCE(A.ALTDO,0)), "
+        "SUM(COALESCE(EMPATUAL,0)), ",
+        "  SUM(COALESCE(A.DOTAC,0)+COALESCE(A.ALTDO,0)) - SUM(COALESCE(EMPATUAL,0)), ",
         "  CAST('CRÉDITO ESPECIAL' AS  VARCHAR(50)) TIPO,CAST(2 AS INTEGER) ",
         "FROM DESPESA_NIVEL('01.01.",
         EXERCICIO,

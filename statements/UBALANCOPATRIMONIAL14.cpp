@@ -108,9 +108,11 @@ std::string SqlSaldoBalanco(bool Passivo, const std::string& X, const std::strin
                             const std::string& FILTRO_UG)
 {
     const std::string inicio =
-        Passivo ? "SELECT CAST(SUM(CREDI) AS NUMERIC(14,2))-CAST(SUM(DEBIT) AS NUMERIC(14,2)) SALDO FROM CONDIA_TCE  "
+        Passivo ? "SELECT CAST(SUM(COALESCE(CREDI,0)) AS NUMERIC(14,2))-CAST(SUM(COALESCE(DEBIT,0)) AS NUMERIC(14,2)) "
+                  "SALDO FROM CONDIA_TCE  "
                   "WHERE CONDIA_TCE.IE <=33 AND CONDIA_TCE.DATAE<='"
-                : "SELECT CAST(SUM(DEBIT) AS NUMERIC(14,2))-CAST(SUM(CREDI) AS NUMERIC(14,2)) SALDO FROM CONDIA_TCE  "
+                : "SELECT CAST(SUM(COALESCE(DEBIT,0)) AS NUMERIC(14,2))-CAST(SUM(COALESCE(CREDI,0)) AS NUMERIC(14,2)) "
+                  "SALDO FROM CONDIA_TCE  "
                   "WHERE  CONDIA_TCE.IE <=33 AND CONDIA_TCE.DATAE<='";
     return inicio + DATA_FINAL + "' AND (" + X + ") " + FILTRO_UG;
 }
@@ -120,10 +122,10 @@ std::string SqlDetalheBalanco(bool Passivo, int L, const std::string& X, const s
 {
     const NivelDetalhe& nivel = kNiveis[L - 2];
     const std::string saldo =
-        Passivo ? " CAST(SUM(CONDIA_TCE.CREDI) AS NUMERIC(14,2))-CAST(SUM(CONDIA_TCE.DEBIT) AS NUMERIC(14,2)) SALDO "
-                  "FROM CONDIA_TCE "
-                : " CAST(SUM(CONDIA_TCE.DEBIT) AS NUMERIC(14,2))-CAST(SUM(CONDIA_TCE.CREDI) AS NUMERIC(14,2)) SALDO "
-                  "FROM CONDIA_TCE ";
+        Passivo ? " CAST(SUM(COALESCE(CONDIA_TCE.CREDI,0)) AS NUMERIC(14,2))-"
+                  "CAST(SUM(COALESCE(CONDIA_TCE.DEBIT,0)) AS NUMERIC(14,2)) SALDO FROM CONDIA_TCE "
+                : " CAST(SUM(COALESCE(CONDIA_TCE.DEBIT,0)) AS NUMERIC(14,2))-"
+                  "CAST(SUM(COALESCE(CONDIA_TCE.CREDI,0)) AS NUMERIC(14,2)) SALDO FROM CONDIA_TCE ";
     // Ordered by the grouping columns, so rows that share a title come together under one header.
     return std::string("SELECT ") + nivel.colunas + saldo + "INNER JOIN CONPLA_TCE A ON A.BALCO=CONDIA_TCE.BALCO " +
            "LEFT JOIN CONPLA_TCE B ON B.BALCO=A.N6 " + "LEFT JOIN CONPLA_TCE C ON C.BALCO=A.N5 " +

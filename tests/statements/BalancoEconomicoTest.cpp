@@ -252,11 +252,13 @@ TEST_F(BalancoEconomicoTest, AFailureStopsTheComputationWhereItArose)
 TEST(BalancoEconomicoSql, SqlTextsOfBothSides)
 {
     EXPECT_EQ(SqlSaldoVariacao(false, "CONDIA_TCE.BALCO LIKE '41%'", "29.02.2012", " AND CONDIA_TCE.UG=7"),
-              "SELECT CAST(SUM(CREDI) AS NUMERIC(14,2))-CAST(SUM(DEBIT) AS NUMERIC(14,2)) SALDO FROM CONDIA_TCE  WHERE "
+              "SELECT CAST(SUM(COALESCE(CREDI,0)) AS NUMERIC(14,2))-CAST(SUM(COALESCE(DEBIT,0)) AS NUMERIC(14,2)) SALDO "
+              "FROM CONDIA_TCE  WHERE "
               " IE>=4 AND IE<=33 AND CONDIA_TCE.DATAE<='29.02.2012' AND (CONDIA_TCE.BALCO LIKE '41%')  AND "
               "CONDIA_TCE.UG=7");
     EXPECT_EQ(SqlSaldoVariacao(true, "CONDIA_TCE.BALCO LIKE '33%'", "31.12.2018", ""),
-              "SELECT CAST(SUM(DEBIT) AS NUMERIC(14,2))-CAST(SUM(CREDI) AS NUMERIC(14,2)) SALDO FROM CONDIA_TCE  WHERE "
+              "SELECT CAST(SUM(COALESCE(DEBIT,0)) AS NUMERIC(14,2))-CAST(SUM(COALESCE(CREDI,0)) AS NUMERIC(14,2)) SALDO "
+              "FROM CONDIA_TCE  WHERE "
               "  IE>=4 AND IE<=33 AND CONDIA_TCE.DATAE<='31.12.2018' AND (CONDIA_TCE.BALCO LIKE '33%') ");
     EXPECT_EQ(LinhasVariacoesAtivas().size(), 33u);
     EXPECT_EQ(LinhasVariacoesPassivas().size(), 30u);

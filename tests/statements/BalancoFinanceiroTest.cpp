@@ -312,14 +312,16 @@ TEST(BalancoFinanceiroSql, TextsOfTheRevenueAndCashQueries)
               "SELECT DISTINCT 1 GRUPO, N1,NOME1,COALESCE(N2,SUBSTRING(N7 FROM 1 FOR 2)||'00.00.00.00' )N2, NOME2, "
               "CAST(0 AS DOUBLE PRECISION) EXECUCAO FROM RECEITA_NIVEL('01.01.2012', '29.02.2012') ");
     EXPECT_EQ(SqlExecucaoReceita("29.02.2012", " AND CONDIA_TCE.UG=7", "1200.00.00.00"),
-              "SELECT CAST(SUM(DEBIT)-SUM(CREDI) AS NUMERIC(14,2)) SALDO FROM CONDIA_TCE  WHERE IE<=33 AND "
+              "SELECT CAST(SUM(COALESCE(DEBIT,0))-SUM(COALESCE(CREDI,0)) AS NUMERIC(14,2)) SALDO FROM CONDIA_TCE  WHERE "
+              "IE<=33 AND "
               "CONDIA_TCE.DATAE<='29.02.2012' AND (CONDIA_TCE.BALCO LIKE '19114%' or CONDIA_TCE.BALCO LIKE '19115%')  "
               "AND CONDIA_TCE.UG=7 AND CONDIA_TCE.CODRE LIKE '12%'");
     EXPECT_EQ(SqlDisponibilidadeAnterior(2, "2012", ""),
-              "SELECT CAST(SUM(DEBIT)-SUM(CREDI) AS NUMERIC(14,2)) SALDO FROM CONDIA_TCE  WHERE "
+              "SELECT CAST(SUM(COALESCE(DEBIT,0))-SUM(COALESCE(CREDI,0)) AS NUMERIC(14,2)) SALDO FROM CONDIA_TCE  WHERE "
               "CONDIA_TCE.DATAE='01.01.2012' AND CONDIA_TCE.BALCO LIKE '11113%' ");
     EXPECT_EQ(SqlDisponibilidadeSeguinte(3, "29.02.2012", " AND CONDIA_TCE.UG=7"),
-              "SELECT CAST(SUM(DEBIT)-SUM(CREDI) AS NUMERIC(14,2)) SALDO FROM CONDIA_TCE  WHERE CONDIA_TCE.IE <=33 AND "
+              "SELECT CAST(SUM(COALESCE(DEBIT,0))-SUM(COALESCE(CREDI,0)) AS NUMERIC(14,2)) SALDO FROM CONDIA_TCE  WHERE "
+              "CONDIA_TCE.IE <=33 AND "
               "CONDIA_TCE.DATAE<='29.02.2012' AND CONDIA_TCE.BALCO LIKE '11114%'  AND CONDIA_TCE.UG=7");
     EXPECT_STREQ(TipoDisponibilidade(0), "Caixa");
     EXPECT_STREQ(TipoDisponibilidade(1), "Bancos C/Movimento");
@@ -340,11 +342,13 @@ TEST(BalancoFinanceiroSql, TextOfTheExtraBudgetaryReceipts)
     const std::string J = "FROM CONDIA_TCE INNER JOIN CONPLA_TCE B ON B.BALCO=CONDIA_TCE.BALCO ";
     const std::string H2 = "SELECT N5, CAST(SUM(CONDIA_TCE.CREDI) AS NUMERIC(14,2)) SALDO " + J;
     EXPECT_EQ(balanco_financeiro::SqlReceitaExtra("N5", "2012", "29.02.2012", " AND CONDIA_TCE.UG=7"),
-              "SELECT N5, CAST(SUM(CONDIA_TCE.CREDI-CONDIA_TCE.DEBIT) AS NUMERIC(14,2)) SALDO " + J + P +
+              "SELECT N5, CAST(SUM(COALESCE(CONDIA_TCE.CREDI,0)-COALESCE(CONDIA_TCE.DEBIT,0)) AS NUMERIC(14,2)) SALDO " + J + P +
                   " AND (CONDIA_TCE.BALCO LIKE '6%') " + F +
-                  "GROUP BY 1 HAVING CAST(SUM(CONDIA_TCE.CREDI-CONDIA_TCE.DEBIT) AS NUMERIC(14,2))  <>0  UNION ALL  " +
+                  "GROUP BY 1 HAVING CAST(SUM(COALESCE(CONDIA_TCE.CREDI,0)-COALESCE(CONDIA_TCE.DEBIT,0)) AS NUMERIC(14,2))  "
+                  "<>0  UNION ALL  " +
                   H2 + P + L + F +
-                  "GROUP BY 1 HAVING CAST(SUM(CONDIA_TCE.CREDI-CONDIA_TCE.DEBIT) AS NUMERIC(14,2)) <> 0  UNION  " + H2 +
+                  "GROUP BY 1 HAVING CAST(SUM(COALESCE(CONDIA_TCE.CREDI,0)-COALESCE(CONDIA_TCE.DEBIT,0)) AS NUMERIC(14,2)) "
+                  "<> 0  UNION  " + H2 +
                   P + L + F + " AND (CONDIA_TCE.BALCO IN (SELECT BALCO_TCE FROM EXTRA)) " +
                   "GROUP BY 1 HAVING ((CAST(SUM(CONDIA_TCE.CREDI) AS NUMERIC(14,2)) <> 0) or "
                   "(CAST(SUM(CONDIA_TCE.DEBIT) AS NUMERIC(14,2)) <> 0))");
@@ -354,17 +358,19 @@ TEST(BalancoFinanceiroSql, TextsOfThePayments)
 {
     EXPECT_EQ(balanco_financeiro::SqlDespesas("29.02.2012", " AND CONDIA_TCE.UG=7"),
               "SELECT  1 grupo, CAST('ORÇAMENTARIA' AS VARCHAR(60)) NOME, coalesce(DESDIS.CATEGORIA,substring("
-              "condia_tce.cdcatec from 1 for 1)) FUNCAO, TABCATEGORIA.NOME NOME1, CAST(SUM(CREDI)-SUM(DEBIT) AS "
-              "NUMERIC(14,2)) SALDO FROM CONDIA_TCE  left join despes on despes.pkemp=condia_tce.pkemp left join "
+              "condia_tce.cdcatec from 1 for 1)) FUNCAO, TABCATEGORIA.NOME NOME1, CAST(SUM(COALESCE(CREDI,0))-"
+              "SUM(COALESCE(DEBIT,0)) AS NUMERIC(14,2)) SALDO FROM CONDIA_TCE  left join despes on despes.pkemp=condia_tce.pkemp left join "
               "desdis on desdis.ficha=despes.ficha left join tabCATEGORIA on tabCATEGORIA.CATEGORIA=coalesce("
               "DESDIS.CATEGORIA,substring(condia_tce.cdcatec from 1 for 1)) where CONDIA_TCE.IE <=33 AND "
               "CONDIA_TCE.DATAE<='29.02.2012' AND condia_tce.balco like '29213%'  AND CONDIA_TCE.UG=7group by 3,4 ");
     const std::string extra = balanco_financeiro::SqlDespesaExtra("N5", "2012", "29.02.2012", "");
     const std::string firstPart =
-              "SELECT N5, CAST(SUM(CONDIA_TCE.DEBIT-CONDIA_TCE.CREDI) AS NUMERIC(14,2)) SALDO FROM CONDIA_TCE INNER "
+              "SELECT N5, CAST(SUM(COALESCE(CONDIA_TCE.DEBIT,0)-COALESCE(CONDIA_TCE.CREDI,0)) AS NUMERIC(14,2)) SALDO FROM "
+              "CONDIA_TCE INNER "
               "JOIN CONPLA_TCE B ON B.BALCO=CONDIA_TCE.BALCO WHERE CONDIA_TCE.IE<=33 AND CONDIA_TCE.DATAE>'01.01.2012' "
               "AND CONDIA_TCE.DATAE<='29.02.2012'  AND  (CONDIA_TCE.BALCO LIKE '5%') AND B.GRUPO='F'  GROUP BY N5  "
-              "HAVING (CAST(SUM(CONDIA_TCE.CREDI)-SUM(CONDIA_TCE.DEBIT) AS NUMERIC(14,2)))<>0  UNION  ";
+              "HAVING (CAST(SUM(COALESCE(CONDIA_TCE.CREDI,0))-SUM(COALESCE(CONDIA_TCE.DEBIT,0)) AS NUMERIC(14,2)))<>0  "
+              "UNION  ";
     EXPECT_EQ(extra.rfind(firstPart, 0), 0u) << extra;
     EXPECT_NE(extra.find("UNION  SELECT N5, CAST(SUM(CONDIA_TCE.DEBIT) AS NUMERIC(14,2)) SALDO FROM CONDIA_TCE "),
               std::string::npos);
