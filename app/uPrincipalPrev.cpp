@@ -14,12 +14,14 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QShowEvent>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <algorithm>
 #include <memory>
 
 #include "app/BaseDados.h"
@@ -48,6 +50,41 @@ const std::string kMsgModuloPrincipal = "Este programa só pode ser executado pe
 const std::string kMsgSemInstituto =
     "Não foram Encontradas Entidades do tipo \"INSTITUTO OU FUNDO DE PREVIDÊNCIA!. Verifique no cadastro de "
     "entidades se o tipo da entidade está configurado corretamente!";
+
+// A panel of the status bar: the start of its text, with an ellipsis where the panel is too narrow for the
+// whole, which the panel's tooltip shows.
+class StatusPanel : public QLabel {
+public:
+    using QLabel::QLabel;
+    void setWholeText(const QString& text)
+    {
+        whole_ = text;
+        setToolTip(text);
+        elide();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QLabel::resizeEvent(event);
+        elide();
+    }
+    void changeEvent(QEvent* event) override
+    {
+        QLabel::changeEvent(event);
+        if (event->type() == QEvent::FontChange) elide();
+    }
+
+private:
+    void elide()
+    {
+        const int room = std::max(0, contentsRect().width() - 2 * margin());
+        const QString shown = fontMetrics().elidedText(whole_, Qt::ElideRight, room);
+        if (shown != text()) setText(shown);
+    }
+
+    QString whole_;
+};
 
 // Focus colour when "corfoco.ini" has no key `cor`.
 const char* const kCorFocoPadrao = "12615680";
@@ -351,7 +388,7 @@ TPrincipalPrev::TPrincipalPrev(QWidget* parent)
 
     const int widths[] = {139, 260, 110, 20};
     for (size_t i = 0; i < Panels.size(); ++i) {
-        auto* panel = new QLabel(StatusBar1);
+        auto* panel = new StatusPanel(StatusBar1);
         panel->setObjectName(QString("Panel%1").arg(i));
         panel->setAlignment(Qt::AlignCenter);
         panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -437,7 +474,7 @@ int TPrincipalPrev::StateIndex(const QTreeWidgetItem* Item)
 
 void TPrincipalPrev::setPanel(int Index, const std::string& Text)
 {
-    Panels[static_cast<size_t>(Index)]->setText(qs(Text));
+    static_cast<StatusPanel*>(Panels[static_cast<size_t>(Index)])->setWholeText(qs(Text));
 }
 
 std::string TPrincipalPrev::PanelText(int Index) const

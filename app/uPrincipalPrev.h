@@ -101,7 +101,7 @@ public:
     static void SetStateIndex(QTreeWidgetItem* Item, int StateIndex);
     static int StateIndex(const QTreeWidgetItem* Item);
 
-    // Panel text as shown.
+    // Panel text as shown: where the panel is too narrow, the start of the text and an ellipsis.
     std::string PanelText(int Index) const;
 
 protected:

@@ -87,6 +87,25 @@ TEST_F(PrincipalPrevTest, StatusBarShowsYearEntityVersionAndUser)
     EXPECT_TRUE(dialogs.shown().empty());
 }
 
+// An entity name of 80 letters does not fit the entity's panel: the panel keeps its width and shows the name's
+// start with an ellipsis, the tooltip the whole name.
+TEST_F(PrincipalPrevTest, LongEntityNameShowsItsStartWithAnEllipsisAndTheWholeAsTooltip)
+{
+    const std::string nome = "PREFEITURA MUNICIPAL DA ESTÂNCIA TURÍSTICA DE SÃO JOSÉ DO RIO PARDO E DO EXEMPLO";
+    ASSERT_EQ(QString::fromStdString(nome).size(), 80);
+    inst.exec("UPDATE CADCLI SET CLNT1 = '" + nome + "'");
+    whileShown([&](TPrincipalPrev& w) {
+        const QLabel* painel = w.Panels[1];
+        EXPECT_EQ(painel->width(), 260);
+        EXPECT_EQ(str(painel->toolTip()), nome);
+        const QString mostrado = QString::fromStdString(w.PanelText(1));
+        EXPECT_TRUE(mostrado.startsWith(QString::fromStdString("PREFEITURA MUNICIPAL"))) << str(mostrado);
+        ASSERT_TRUE(mostrado.endsWith(QChar(0x2026))) << str(mostrado);
+        EXPECT_TRUE(QString::fromStdString(nome).startsWith(mostrado.chopped(1))) << str(mostrado);
+        EXPECT_LE(painel->fontMetrics().horizontalAdvance(mostrado), painel->contentsRect().width());
+    });
+}
+
 TEST_F(PrincipalPrevTest, VersionIsFourNumbers)
 {
     EXPECT_TRUE(std::regex_match(RETORNA_VERSAO(), std::regex(R"(\d+\.\d+\.\d+\.\d+)"))) << RETORNA_VERSAO();

@@ -510,6 +510,7 @@ TEST_F(AnexoIVTest, DemoLedgerGivesBimesterThreeRealFigures)
     withForm([&](Tfrmanexo2& form) {
         import(form);
         const Linha esperadas[] = {
+            {1, 10, "38.178,00", "38.934,00"},
             {1, 30, "28.917,00", "29.484,00"},
             {1, 40, "1.905,50", "929,20"},
             {2, 10, "399,36", "0,00"},

@@ -275,8 +275,9 @@ TEST(BalancoEconomicoDemoTest, DemoLedgerGivesRealFiguresOnBothSides)
                 if (cds.valueAt(r, "NOME2").asString() == caption) return amount(cds.valueAt(r, "SALDO").asCurrency());
             return std::string("<none>");
         };
-        EXPECT_EQ(saldo(f.CDSATIVO, "Receitas Correntes"), "516.594,60");
-        EXPECT_EQ(saldo(f.CDSATIVO, "Receitas Correntes - Intra Orçam."), "500.094,00");
+        EXPECT_EQ(saldo(f.CDSATIVO, "Receitas Correntes"), "1.016.688,60");
+        // The employer's contributions are the fund's budget revenue, none intra-budgetary.
+        EXPECT_EQ(saldo(f.CDSATIVO, "Receitas Correntes - Intra Orçam."), "0,00");
         EXPECT_EQ(saldo(f.CDSATIVO, "Repasse Previdenciarios recebidos pelo RPPS"), "189.750,00");
         EXPECT_EQ(saldo(f.CDSPASSIVO, "Despesas Correntes"), "415.601,39");
         EXPECT_EQ(saldo(f.CDSPASSIVO, "Despesas de Capital"), "8.899,20");
