@@ -187,16 +187,8 @@ TEST_F(SaveDialogTest, ProposesTheDocumentsFolderFirstThenTheFolderSavedToLast)
     EXPECT_EQ(save({}), outra.toStdString());
     // The folder is kept in the user's configuration folder, not beside the program.
     EXPECT_TRUE(QFileInfo::exists(user.home() + "/.config/" + QCoreApplication::applicationName() + "/preview.ini"));
-}
-
-TEST_F(SaveDialogTest, FolderSavedToThatIsGoneGivesTheDocumentsFolderAgain)
-{
-    RealDialogs real;
-    UserFolders user;
-    const QString documentos = user.home() + "/Documents", relatorios = user.home() + "/relatorios";
-    for (const QString& d : {documentos, relatorios}) ASSERT_TRUE(QDir().mkpath(d));
-    save(relatorios);
-    ASSERT_TRUE(QDir(relatorios).removeRecursively());
+    // A folder saved to that is gone since gives the documents folder again.
+    ASSERT_TRUE(QDir(outra).removeRecursively());
     EXPECT_EQ(save({}), documentos.toStdString());
 }
 
