@@ -72,7 +72,6 @@ ChoiceDialog::ChoiceDialog(const ChoiceRequest& r, QWidget* parent)
         auto* b = new QPushButton(qt(cb.caption), this);
         b->setGeometry(cb.left, buttonTop, cb.width, ButtonHeight);
         if (cb.handCursor) b->setCursor(Qt::PointingHandCursor);
-        b->setAutoDefault(false);
         if (cb.result == r.defaultButton) {
             b->setDefault(true);
             b->setFocus();
