@@ -189,7 +189,10 @@ void Tfrmcadgeral::MostraCampos()
         v.edit->setReadOnly(!CDSGERAL.active());
         if (v.modificado) continue;
         const std::string value = CDSGERAL.active() ? CDSGERAL.fieldByName(v.field).asString() : "";
-        if (v.valor() != value) v.edit->setText(QString::fromStdString(value));
+        if (v.valor() != value) {
+            v.edit->setText(QString::fromStdString(value));
+            v.edit->home(false);  // a long text shows its start
+        }
     }
 }
 

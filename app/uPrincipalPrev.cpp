@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QLinearGradient>
 #include <QMenu>
 #include <QMenuBar>
@@ -15,6 +16,7 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QShowEvent>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -410,6 +412,10 @@ TPrincipalPrev::TPrincipalPrev(QWidget* parent)
     for (QTreeWidget* list : {lstBIMESTRAIS, lstANUAIS})
         for (int column : {0, 1}) ui::fitColumnToItems(*list, column);
     drawPictures();
+    // The window takes the screen even where the screen is narrower than the header (the header is then
+    // cut); where the window system does not maximise (no window manager), it still covers the screen.
+    layout()->setSizeConstraint(QLayout::SetNoConstraint);
+    if (const QScreen* s = screen()) setGeometry(s->availableGeometry());
     setWindowState(Qt::WindowMaximized);
     wire();
 }

@@ -1,5 +1,6 @@
 #include "app/program/ProgramStart.h"
 
+#include <QLocale>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -24,6 +25,18 @@ std::string programFile(const char* argv0)
     std::error_code ec;
     return fs::read_symlink("/proc/self/exe", ec).string();
 }
+// Makes a locale Qt's default while it lives.
+class DefaultLocale {
+public:
+    explicit DefaultLocale(const QLocale& locale) { QLocale::setDefault(locale); }
+    ~DefaultLocale() { QLocale::setDefault(before_); }
+    DefaultLocale(const DefaultLocale&) = delete;
+    DefaultLocale& operator=(const DefaultLocale&) = delete;
+
+private:
+    QLocale before_;
+};
+
 }  // namespace
 
 int StartProgram(int argc, char** argv)
@@ -33,7 +46,11 @@ int StartProgram(int argc, char** argv)
     SetModulePaths(programFile(argc > 0 ? argv[0] : nullptr));
     ui::QtApplication qtApp(argc, argv);
     ui::endOnTerminationSignals();
-    const ui::QtTranslations qtTexts(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    const QLocale brazil(QLocale::Portuguese, QLocale::Brazil);
+    const ui::QtTranslations qtTexts(brazil);
+    // Qt's own dialogs write dates, numbers and sizes as in Brazil; the program's amounts keep their own
+    // regional settings.
+    const DefaultLocale qtLocale(brazil);
     report::installPreview();
     RegisterStatements();
     const int exitCode = ProgramBlock(params);

@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -51,6 +52,22 @@ QString fileNameFor(const Document& doc)
     for (QChar& c : name)
         if (forbidden.contains(c)) c = '_';
     return name.isEmpty() ? QStringLiteral("relatorio") : name;
+}
+
+// The user's settings of the preview, in the user's configuration folder.
+QString settingsFile()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)).filePath("preview.ini");
+}
+const QString LastFolderKey = QStringLiteral("save/lastFolder");
+
+// The folder the user saved to last; the user's documents the first time.
+QString proposedFolder()
+{
+    const QString last = QSettings(settingsFile(), QSettings::IniFormat).value(LastFolderKey).toString();
+    if (!last.isEmpty() && QFileInfo(last).isDir()) return last;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
 }
 
 }  // namespace
@@ -233,17 +250,16 @@ void PreviewWindow::printReport()
 
 void PreviewWindow::saveReport()
 {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty()) folder = QDir::homePath();
     QString filter = PdfFilter;
     QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Salvar como"),
-                                                QDir(folder).filePath(fileNameFor(doc_) + ".pdf"),
+                                                QDir(proposedFolder()).filePath(fileNameFor(doc_) + ".pdf"),
                                                 PdfFilter + ";;" + PngFilter, &filter);
     if (path.isEmpty()) return;
     QString wanted = filter == PngFilter ? QStringLiteral("png") : QStringLiteral("pdf");
     if (QFileInfo(path).suffix().compare(wanted, Qt::CaseInsensitive) != 0) path += "." + wanted;
     try {
         saveTo(path);
+        QSettings(settingsFile(), QSettings::IniFormat).setValue(LastFolderKey, QFileInfo(path).absolutePath());
     } catch (const std::exception& e) {
         ui::showMessage(e.what(), "", ui::Icon::Error);
     }

@@ -32,7 +32,9 @@ public:
 
     // The print dialog, then the printer.
     void printReport();
-    // The save dialog (PDF by default, PNG pictures too), then the file.
+    // The save dialog (PDF by default, PNG pictures too), then the file. The dialog opens in the folder
+    // saved to last, kept between runs in the user's configuration folder ("preview.ini"), or in the
+    // user's documents.
     void saveReport();
     // Saves to a path: PNG pictures (one per page, numbered when there are several) for ".png",
     // PDF otherwise.

@@ -114,7 +114,8 @@ void DataSetGrid::deleteCurrentRow()
 {
     const int row = view_->currentIndex().row();
     if (row < 0 || row >= model_->rowCount()) return;
-    if (showMessage("Delete record?", "Confirm", Icon::Question, {Button::Yes, Button::No}, Button::Yes) != Button::Yes)
+    if (showMessage("Excluir registro?", "Confirmação", Icon::Question, {Button::Ok, Button::Cancel}, Button::Ok) !=
+        Button::Ok)
         return;
     model_->removeRows(row, 1);
 }

@@ -4,7 +4,7 @@
 //   mode; moving to another row posts it; Escape cancels the row's edit (a new row goes away);
 // - Insert inserts a row before the current one, Down on the last row appends one (not after a
 //   new row still empty), Up on a new row still empty drops it, Ctrl+Delete deletes the current row
-//   after the question "Delete record?";
+//   after the question "Excluir registro?";
 // - a text cell takes no more characters than its field holds.
 // A row that the data set's BeforePost refuses is dropped as the data set's handler decides.
 #include <QObject>
@@ -25,7 +25,7 @@ public:
     // that post or save call it first, since a click by keyboard moves no focus out of the editor.
     // False while a typed value is refused: the cell is edited again and the caller stops.
     bool commitEditor();
-    // Asks "Delete record?" and on Yes deletes the current row.
+    // Asks "Excluir registro?" (OK, Cancel) and on OK deletes the current row.
     void deleteCurrentRow();
 
 protected:

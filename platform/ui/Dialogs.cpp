@@ -4,11 +4,10 @@
 #include <QDialog>
 #include <QEventLoop>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QWidget>
-#include <map>
 
 #include "platform/ui/Application.h"
+#include "platform/ui/ChoiceDialog.h"
 #include "platform/ui/PreviewHook.h"
 
 namespace ui {
@@ -82,20 +81,9 @@ public:
 
     Button choice(const ChoiceRequest& r) override
     {
-        QMessageBox box(qtIcon(r.icon), qt(r.caption), qt(r.text), QMessageBox::NoButton, owner());
-        std::map<QAbstractButton*, Button> results;
-        for (const auto& cb : r.buttons) {
-            QPushButton* b = box.addButton(qt(cb.caption), QMessageBox::ActionRole);
-            b->setMinimumWidth(cb.width);
-            if (cb.handCursor) b->setCursor(Qt::PointingHandCursor);
-            results[b] = cb.result;
-            if (cb.result == r.defaultButton) box.setDefaultButton(b);
-            if (cb.result == r.escapeButton) box.setEscapeButton(b);
-        }
-        if (r.width > 0) box.setMinimumWidth(r.width);
-        box.exec();
-        auto it = results.find(box.clickedButton());
-        return it == results.end() ? r.escapeButton : it->second;
+        ChoiceDialog dialog(r, owner());
+        dialog.exec();
+        return dialog.answer();
     }
 
     int showModal(QWidget& form) override

@@ -3,6 +3,8 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QDialog>
+#include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -20,6 +22,7 @@
 #include "statements/udmPrevAnexoIII.h"
 #include "statements/udmPrevAnexoIV.h"
 #include "support/Installation.h"
+#include "support/ModalSteps.h"
 #include "support/QtApp.h"
 
 namespace {
@@ -120,6 +123,54 @@ TEST_F(BimonthlyDispatchTest, ChoiceDialogOffersViewTypeAndCancel)
         EXPECT_EQ(d.choiceButtons[i].handCursor, botoes[i].hand) << i;
     }
     EXPECT_EQ(storedRows(3), 0u);
+}
+
+// The dialog itself, as Qt shows it: as wide as the table says, its buttons where the table puts them.
+TEST_F(BimonthlyDispatchTest, RealChoiceDialogIs300WideWithItsButtonsAtTheirPlaces)
+{
+    struct Visto {
+        std::string caption;
+        int left, width;
+        bool hand, isDefault;
+    };
+    int largura = 0;
+    std::string titulo, pergunta;
+    std::vector<Visto> botoes;
+    testsupport::ModalSteps steps;
+    steps.on<QDialog>("choice", [&](QDialog& d) {
+        largura = d.width();
+        titulo = d.windowTitle().toStdString();
+        for (QLabel* l : d.findChildren<QLabel*>())
+            if (!l->text().isEmpty()) pergunta = l->text().toStdString();
+        for (QPushButton* b : d.findChildren<QPushButton*>())
+            botoes.push_back({b->text().toStdString(), b->x(), b->width(),
+                              b->cursor().shape() == Qt::PointingHandCursor, b->isDefault()});
+        testsupport::saveScreenshot(d, "choice-dialog.png");
+        testsupport::clickButton(d, "&Cancelar");
+    });
+    dialogs.answer(Button::Cancel);  // the click of the fixture, scripted
+    click(1, 2, [&](TPrincipalPrev& w) {
+        ui::Dialogs* antes = ui::installedDialogs();
+        ui::setDialogs(&ui::qtDialogs());
+        steps.run([&] { w.lstBIMESTRAISClick(); });
+        ui::setDialogs(antes);
+    });
+    EXPECT_EQ(steps.pending(), std::vector<std::string>{});
+    EXPECT_EQ(steps.unexpected(), std::vector<std::string>{});
+    EXPECT_EQ(largura, 300);
+    EXPECT_EQ(titulo, "Escolha a Opção");
+    EXPECT_EQ(pergunta, "O que fazer?");
+    const Visto esperado[] = {{"&Visualizar", 14, 80, true, true},
+                              {"&Digitar", 102, 80, true, false},
+                              {"&Cancelar", 187, 80, false, false}};
+    ASSERT_EQ(botoes.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(botoes[i].caption, esperado[i].caption) << i;
+        EXPECT_EQ(botoes[i].left, esperado[i].left) << i;
+        EXPECT_EQ(botoes[i].width, esperado[i].width) << i;
+        EXPECT_EQ(botoes[i].hand, esperado[i].hand) << i;
+        EXPECT_EQ(botoes[i].isDefault, esperado[i].isDefault) << i;
+    }
 }
 
 TEST_F(BimonthlyDispatchTest, ViewingAnUnsavedBimesterSaysSoAndOpensTheEntryForm)

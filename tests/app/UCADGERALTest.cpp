@@ -21,6 +21,7 @@
 #include "platform/db/Connection.h"
 #include "platform/ui/ScriptedDialogs.h"
 #include "support/Installation.h"
+#include "support/ModalSteps.h"
 #include "support/QtApp.h"
 
 namespace {
@@ -457,6 +458,49 @@ TEST_F(CadGeralTest, LayoutCaptionsAndTabOrder)
 }  // namespace
 
 namespace {
+
+// Texts longer than their edits, in every field: each edit shows the start of its text when the form
+// opens, as the user meets it (the form shown for real).
+TEST_F(CadGeralTest, EveryEditShowsTheStartOfItsTextWhenTheFormOpens)
+{
+    const std::pair<const char*, const char*> valores[] = {
+        {"ENTE_NOME", "PREFEITURA MUNICIPAL DA ESTÂNCIA TURÍSTICA DE SÃO JOSÉ DO RIO CLARO DO NORTE"},
+        {"ENTE_ENDER", "AVENIDA PRESIDENTE JUSCELINO KUBITSCHEK DE OLIVEIRA, 12345 - JARDIM DAS PALMEIRAS - SÃO JOSÉ"},
+        {"ENTE_LEGAL", "MARIA APARECIDA DOS SANTOS FERREIRA DE ALBUQUERQUE E SILVA"},
+        {"ENTE_CARGO", "PREFEITA MUNICIPAL EM EXERCÍCIO INTERINO"},
+        {"ENTE_EMAIL", "gabinete.prefeitura@saojosedoclaro.sp.gov.br"},
+        {"UNIDADE_NOME", "INSTITUTO DE PREVIDÊNCIA DOS SERVIDORES PÚBLICOS MUNICIPAIS DE SÃO JOSÉ DO NORTE"},
+        {"UNIDADE_ENDER", "RUA CORONEL FRANCISCO DE PAULA RODRIGUES DE ALMEIDA JUNIOR, 987 - CENTRO HISTÓRICO"},
+        {"UNIDADE_LEGAL", "JOSÉ CARLOS DE OLIVEIRA MAGALHÃES PEREIRA DA COSTA"},
+        {"UNIDADE_CARGO", "DIRETOR SUPERINTENDENTE DO INSTITUTO"},
+        {"UNIDADE_EMAIL", "superintendencia.previdencia@saojosedoclaro.sp.gov.br"},
+    };
+    std::map<std::string, int> cursores;
+    std::string longo;
+    bool ran = false;
+    testprog::runProgram(testprog::kLauncher, [&] {
+        for (const auto& [campo, valor] : valores)
+            inst.exec(std::string("UPDATE PREV_RESPONSAVEL SET ") + campo + " = '" + valor + "'");
+        ui::Dialogs* antes = ui::installedDialogs();
+        ui::setDialogs(&ui::qtDialogs());
+        testsupport::ModalSteps steps;
+        steps.on<Tfrmcadgeral>("form", [&](Tfrmcadgeral& f) {
+            for (const Tfrmcadgeral::Campo& c : Tfrmcadgeral::Campos())
+                cursores[c.name] = f.EditOf(c.name)->cursorPosition();
+            longo = f.EditOf("ENTE_NOME")->text().toStdString();
+            testsupport::clickButton(f, "&Cancela");
+        });
+        steps.run([] { PrincipalPrev->DadosGerais1->trigger(); });
+        ui::setDialogs(antes);
+        EXPECT_EQ(steps.pending(), std::vector<std::string>{});
+        EXPECT_EQ(steps.unexpected(), std::vector<std::string>{});
+        ran = true;
+    });
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(longo, valores[0].second);
+    ASSERT_EQ(cursores.size(), Tfrmcadgeral::Campos().size());
+    for (const auto& [campo, cursor] : cursores) EXPECT_EQ(cursor, 0) << campo;
+}
 
 TEST_F(CadGeralTest, ScreenshotOfTheForm)
 {

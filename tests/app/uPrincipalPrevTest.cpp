@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
@@ -72,6 +73,19 @@ protected:
     testdb::Installation inst{"2018"};
     ui::ScriptedDialogs dialogs;
 };
+
+// Offscreen there is no window manager, and the screen (800 by 800) is narrower than the header: the
+// window takes the screen's available area, from its top-left corner (the platform's frame aside).
+TEST_F(PrincipalPrevTest, WithoutAWindowManagerTheWindowCoversTheScreensAvailableArea)
+{
+    whileShown([](TPrincipalPrev& w) {
+        ASSERT_NE(w.screen(), nullptr);
+        const QRect area = w.screen()->availableGeometry();
+        EXPECT_EQ(w.geometry().size(), area.size());
+        EXPECT_EQ(w.frameGeometry().topLeft(), area.topLeft());
+        EXPECT_TRUE(w.windowState() & Qt::WindowMaximized);
+    });
+}
 
 TEST_F(PrincipalPrevTest, StatusBarShowsYearEntityVersionAndUser)
 {

@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDate>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -11,6 +13,7 @@
 #include <QPrintDialog>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -18,6 +21,7 @@
 #include <QWindow>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +29,7 @@
 #include "app/program/ProgramStart.h"
 #include "app/uPrincipalPrev.h"
 #include "platform/report/PreviewWindow.h"
+#include "platform/ui/ChoiceDialog.h"
 #include "statements/BimonthlyAnnexForm.h"
 #include "support/Installation.h"
 #include "support/ModalSteps.h"
@@ -136,7 +141,7 @@ TEST_F(ProgramStartTest, AnnexTypedThenViewedAndAnAnnualStatementOpenInThePrevie
 
         // Annex II typed: imported from the ledger and saved.
         ModalSteps typing;
-        typing.on<QMessageBox>("choice", [](QMessageBox& b) { testsupport::clickButton(b, "&Digitar"); });
+        typing.on<ui::ChoiceDialog>("choice", [](ui::ChoiceDialog& d) { testsupport::clickButton(d, "&Digitar"); });
         typing.on<BimonthlyAnnexForm>("entry form", [](BimonthlyAnnexForm& f) {
             QTest::mouseClick(f.BitBtn1, Qt::LeftButton);
         });
@@ -151,7 +156,9 @@ TEST_F(ProgramStartTest, AnnexTypedThenViewedAndAnAnnualStatementOpenInThePrevie
 
         // Annex II viewed: the preview, its save and print dialogs, closed.
         ModalSteps viewing;
-        viewing.on<QMessageBox>("choice", [](QMessageBox& b) { testsupport::clickButton(b, "&Visualizar"); });
+        viewing.on<ui::ChoiceDialog>("choice", [](ui::ChoiceDialog& d) {
+            testsupport::clickButton(d, "&Visualizar");
+        });
         viewing.on<report::PreviewWindow>("annex preview", [&](report::PreviewWindow& p) {
             seePreview(p);
             testsupport::clickButton(p, "Salvar...");
@@ -236,6 +243,90 @@ TEST_F(ProgramStartTest, AnnexTypedThenViewedAndAnAnnualStatementOpenInThePrevie
                                                     "Arquivos do tipo:", "&Salvar", "Cancelar"}));
     EXPECT_EQ(printTexts, (std::vector<std::string>{"Imprimir", "P&ropriedades", "...", "&Imprimir", "Cancelar",
                                                      "&Opções >>"}));
+}
+
+// Points the user's home and configuration folders at a folder of the test while it lives.
+class UserFolders {
+public:
+    UserFolders()
+    {
+        for (const char* v : {"HOME", "XDG_CONFIG_HOME"}) {
+            const char* old = std::getenv(v);
+            saved_.emplace_back(v, old ? std::optional<std::string>(old) : std::nullopt);
+        }
+        setenv("HOME", qPrintable(home()), 1);
+        setenv("XDG_CONFIG_HOME", qPrintable(home() + "/.config"), 1);
+    }
+    ~UserFolders()
+    {
+        for (const auto& [v, old] : saved_)
+            if (old) setenv(v.c_str(), old->c_str(), 1);
+            else unsetenv(v.c_str());
+    }
+    QString home() const { return dir_.path(); }
+
+private:
+    QTemporaryDir dir_;
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+// Qt's own dialogs format as in Brazil; the save dialog opens where the user saved last, also after the
+// program was closed and started again.
+TEST_F(ProgramStartTest, QtFormatsAsInBrazilAndTheSaveDialogKeepsTheLastFolderAcrossStarts)
+{
+    const QString localeBefore = QLocale().name();
+    UserFolders user;
+    const QString documentos = user.home() + "/Documents", relatorios = user.home() + "/relatorios";
+    for (const QString& d : {documentos, relatorios}) ASSERT_TRUE(QDir().mkpath(d));
+
+    struct Run {
+        std::string locale, number, date, dialogLocale, proposed;
+    };
+    // Previews the first annual statement and in the save dialog saves into `folder` (empty: cancels).
+    auto previewAndSave = [&](const QString& folder) {
+        Run seen;
+        const int exitCode = startProgram(inst, [&] {
+            TPrincipalPrev& w = *PrincipalPrev;
+            seen.locale = QLocale().name().toStdString();
+            seen.number = QLocale().toString(1234567.5, 'f', 2).toStdString();
+            seen.date = QLocale().toString(QDate(2026, 12, 12), QLocale::ShortFormat).toStdString();
+            QTest::mouseClick(w.spANUAIS, Qt::LeftButton);
+            ModalSteps steps;
+            steps.on<report::PreviewWindow>("preview", [](report::PreviewWindow& p) {
+                testsupport::clickButton(p, "Salvar...");
+            });
+            steps.on<QFileDialog>("save dialog", [&](QFileDialog& d) {
+                seen.dialogLocale = d.locale().name().toStdString();
+                seen.proposed = QDir::cleanPath(d.directory().absolutePath()).toStdString();
+                if (folder.isEmpty()) {
+                    d.reject();
+                    return;
+                }
+                d.selectFile(QDir(folder).filePath("anexo12.pdf"));
+                static_cast<QDialog&>(d).accept();  // as the "&Salvar" button does
+            });
+            steps.on<report::PreviewWindow>("close", [](report::PreviewWindow& p) {
+                testsupport::clickButton(p, "Fechar");
+            });
+            steps.run([&] { clickItem(*w.lstANUAIS, 0); });
+            EXPECT_EQ(steps.pending(), std::vector<std::string>{});
+            EXPECT_EQ(steps.unexpected(), std::vector<std::string>{});
+        });
+        EXPECT_EQ(exitCode, 0);
+        return seen;
+    };
+
+    const Run primeira = previewAndSave(relatorios);
+    EXPECT_EQ(primeira.locale, "pt_BR");
+    EXPECT_EQ(primeira.number, "1.234.567,50");
+    EXPECT_EQ(primeira.date, "12/12/2026");
+    EXPECT_EQ(primeira.dialogLocale, "pt_BR");
+    EXPECT_EQ(primeira.proposed, documentos.toStdString());
+    EXPECT_TRUE(QFileInfo::exists(relatorios + "/anexo12.pdf"));
+
+    const Run segunda = previewAndSave({});
+    EXPECT_EQ(segunda.proposed, relatorios.toStdString());
+    EXPECT_EQ(QLocale().name(), localeBefore) << "given back when the program ends";
 }
 
 }  // namespace

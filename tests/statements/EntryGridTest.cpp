@@ -216,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, AnexoIVGridCancelTest, ::testing::ValuesIn(kCanc
 struct Linhas {
     const char* nome;
     std::function<void(Tfrmanexo2&)> acoes;  // from the first cell of the third line
-    std::vector<Button> respostas;           // answers to "Delete record?"
+    std::vector<Button> respostas;           // answers to "Excluir registro?"
     int linhas;                              // rows in the grid afterwards
     int pendentes;                           // changes in the log
     size_t guardadas;                        // rows of the bimester in the table after Ok
@@ -224,23 +224,23 @@ struct Linhas {
 
 void expectDeleteQuestion(const ui::RecordedDialog& d)
 {
-    EXPECT_EQ(d.text, "Delete record?");
-    EXPECT_EQ(d.caption, "Confirm");
+    EXPECT_EQ(d.text, "Excluir registro?");
+    EXPECT_EQ(d.caption, "Confirmação");
     EXPECT_EQ(d.icon, ui::Icon::Question);
-    EXPECT_EQ(d.buttons, (std::vector<Button>{Button::Yes, Button::No}));
+    EXPECT_EQ(d.buttons, (std::vector<Button>{Button::Ok, Button::Cancel}));
 }
 
 const Linhas kLinhas[] = {
-    {"CtrlDeleteAnsweredYesDeletesTheRow", [](Tfrmanexo2&) { press(Qt::Key_Delete, Qt::ControlModifier); },
-     {Button::Yes}, 10, 1, 10},
-    {"CtrlDeleteAnsweredNoKeepsIt", [](Tfrmanexo2&) { press(Qt::Key_Delete, Qt::ControlModifier); }, {Button::No}, 11,
+    {"CtrlDeleteAnsweredOkDeletesTheRow", [](Tfrmanexo2&) { press(Qt::Key_Delete, Qt::ControlModifier); },
+     {Button::Ok}, 10, 1, 10},
+    {"CtrlDeleteCancelledKeepsIt", [](Tfrmanexo2&) { press(Qt::Key_Delete, Qt::ControlModifier); }, {Button::Cancel}, 11,
      0, 11},
     {"CtrlDeleteWhileTypingDeletesTheRow",
      [](Tfrmanexo2&) {
          gridtest::type("9");
          press(Qt::Key_Delete, Qt::ControlModifier);
      },
-     {Button::Yes}, 10, 1, 10},
+     {Button::Ok}, 10, 1, 10},
     {"InsertAddsAnEmptyRowBeforeTheCurrentOne",
      [](Tfrmanexo2& f) {
          const std::string terceira = gridtest::shown(f, 2, 0);

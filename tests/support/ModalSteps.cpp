@@ -7,15 +7,33 @@
 #include <QDialog>
 #include <QTest>
 #include <QTimer>
+#include <string>
 
 #include "support/ReportFiles.h"
 
 namespace testsupport {
 
+namespace {
+
+std::string describe(const QWidget& w)
+{
+    return std::string(w.metaObject()->className()) + " \"" + w.windowTitle().toStdString() + "\"";
+}
+
+void closeWindow(QWidget& w)
+{
+    if (auto* d = qobject_cast<QDialog*>(&w)) d->reject();
+    else w.close();
+}
+
+}  // namespace
+
 void ModalSteps::run(const std::function<void()>& action)
 {
     running_ = true;
-    QTimer::singleShot(0, [this] { turn(); });
+    timedOut_ = false;
+    sinceLastWindow_.start();
+    QTimer::singleShot(0, &alive_, [this] { turn(); });
     action();
     running_ = false;
 }
@@ -24,19 +42,47 @@ void ModalSteps::turn()
 {
     if (!running_) return;
     // Next turn first: an action below may open a window whose own event loop takes over.
-    QTimer::singleShot(0, [this] { turn(); });
+    QTimer::singleShot(0, &alive_, [this] { turn(); });
     QWidget* w = QApplication::activeModalWidget();
-    if (!w || !w->isVisible() || w == handled_) return;
+    if (w && !w->isVisible()) w = nullptr;
+    if (timedOut_) {
+        if (w) closeWindow(*w);
+        return;
+    }
+    if (!w || w == handled_) {
+        checkTimeLimit(w);
+        return;
+    }
     handled_ = w;
+    sinceLastWindow_.start();
     if (!steps_.empty() && steps_.front().expects(*w)) {
         Step step = std::move(steps_.front());
         steps_.pop_front();
+        handledBy_ = step.name;
         step.act(*w);
         return;
     }
-    unexpected_.push_back(std::string(w->metaObject()->className()) + " \"" + w->windowTitle().toStdString() + "\"");
-    if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
-    else w->close();
+    handledBy_.clear();
+    unexpected_.push_back(describe(*w));
+    closeWindow(*w);
+}
+
+void ModalSteps::checkTimeLimit(QWidget* open)
+{
+    const bool stillOpen = open && open == handled_;
+    if (!stillOpen && steps_.empty()) return;  // nothing awaited
+    if (sinceLastWindow_.elapsed() < limit_.count()) return;
+    timedOut_ = true;
+    const std::string limit = std::to_string(limit_.count()) + " ms";
+    std::string what;
+    if (!steps_.empty()) what = "step \"" + steps_.front().name + "\": no window within " + limit;
+    if (stillOpen) {
+        if (!what.empty()) what += "; ";
+        if (!handledBy_.empty()) what += "step \"" + handledBy_ + "\": ";
+        what += describe(*open) + " still open after " + limit;
+    }
+    ADD_FAILURE() << what;
+    if (open) closeWindow(*open);
 }
 
 std::vector<std::string> ModalSteps::pending() const

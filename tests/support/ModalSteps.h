@@ -1,10 +1,15 @@
 #pragma once
 // Works the modal windows that a user action opens, as a user would: each step waits for the active
 // modal window it expects and acts on it. A modal window that no step expects is recorded and
-// rejected, so that a test never waits for a user.
+// rejected, so that a test never waits for a user. A step's window that does not come within the time
+// limit, or a window that stays open after its step acted on it (a button not found, say), fails the
+// test, and the modal windows still open are then closed, so that the test goes on.
+#include <QElapsedTimer>
+#include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <string>
@@ -30,6 +35,9 @@ public:
                               [act = std::move(act)](QWidget& w) { act(dynamic_cast<W&>(w)); }});
     }
 
+    static constexpr std::chrono::milliseconds DefaultTimeLimit{30000};
+    void setTimeLimit(std::chrono::milliseconds limit) { limit_ = limit; }
+
     // Runs the action (a click of the user) while the steps work the windows it opens. The steps
     // act from the event loop of each modal window, so an action of a step may open another one.
     void run(const std::function<void()>& action);
@@ -40,11 +48,18 @@ public:
 
 private:
     void turn();
+    // Fails the test when nothing has come within the limit while something is awaited.
+    void checkTimeLimit(QWidget* open);
 
     std::deque<Step> steps_;
     std::vector<std::string> unexpected_;
     QPointer<QWidget> handled_;  // a window goes once to the steps
+    std::string handledBy_;      // the step that acted on it
     bool running_ = false;
+    bool timedOut_ = false;  // from then on every modal window is closed
+    std::chrono::milliseconds limit_ = DefaultTimeLimit;
+    QElapsedTimer sinceLastWindow_;
+    QObject alive_;  // the turns still queued go with the object
 };
 
 // The button of a window whose text is `text` (mnemonic marks included); fails the test when missing.

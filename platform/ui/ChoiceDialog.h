@@ -1,0 +1,28 @@
+#pragma once
+// The choice dialog: a question with its icon and a row of push buttons placed where the request
+// puts them (left and width of each), the dialog as wide as asked.
+#include <QDialog>
+#include <map>
+
+#include "platform/ui/Dialogs.h"
+
+class QAbstractButton;
+
+namespace ui {
+
+class ChoiceDialog : public QDialog {
+public:
+    explicit ChoiceDialog(const ChoiceRequest& request, QWidget* parent = nullptr);
+    // The result of the button clicked; the escape button's when closed otherwise.
+    Button answer() const { return answer_; }
+
+protected:
+    void reject() override;
+
+private:
+    std::map<QAbstractButton*, Button> results_;
+    Button escape_;
+    Button answer_;
+};
+
+}  // namespace ui
