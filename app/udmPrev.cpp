@@ -104,6 +104,11 @@ const std::vector<TdmPrev::TableDefinition>& TdmPrev::PrevTables()
         {"PREV_ANEXO2",
          "CREATE TABLE PREV_ANEXO2 (BIM INTEGER,  GRUPO INTEGER , SEQ INTEGER,  FILTRO VARCHAR(200), "
          "DESCR VARCHAR(150),  VALOR1 DOUBLE PRECISION,  VALOR2 DOUBLE PRECISION )"},
+        // The annex tables have no key: each line that a bimester's store inserts takes its key here, in
+        // the same transaction, so that two users storing the same new bimester cannot both insert it.
+        {"PREV_ANEXO_CHAVE",
+         "CREATE TABLE PREV_ANEXO_CHAVE (TABELA VARCHAR(31) NOT NULL, BIM INTEGER NOT NULL, GRUPO INTEGER NOT NULL, "
+         "SEQ INTEGER NOT NULL, CONSTRAINT PK_PREV_ANEXO_CHAVE PRIMARY KEY (TABELA, BIM, GRUPO, SEQ))"},
     };
     return tables;
 }

@@ -10,6 +10,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/Text.h"
 #include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
 #include "platform/ui/Dialogs.h"
 
 namespace bimonthly {
@@ -111,6 +112,21 @@ void markLineKey(db::UpdateRow& Row)
         f.inWhere = true;
         f.inKey = true;
     }
+}
+
+void claimLineKey(db::UpdateRow& Row, const std::string& Table)
+{
+    if (Row.kind != db::UpdateKind::Insert || !Row.transaction) return;
+    if (Row.indexOf("BIM") < 0 || Row.indexOf("GRUPO") < 0 || Row.indexOf("SEQ") < 0) return;
+    const std::vector<Value> chave = {Value(Table), Row.newValue("BIM"), Row.newValue("GRUPO"), Row.newValue("SEQ")};
+    for (size_t i = 1; i < chave.size(); ++i)
+        if (chave[i].isNull()) return;
+    // A key left by a line since deleted, or by a line the database refused after its key was taken.
+    Row.transaction->execute("DELETE FROM PREV_ANEXO_CHAVE K WHERE K.TABELA = ? AND K.BIM = ? AND K.GRUPO = ? AND "
+                             "K.SEQ = ? AND NOT EXISTS (SELECT 1 FROM " +
+                                 Table + " A WHERE A.BIM = K.BIM AND A.GRUPO = K.GRUPO AND A.SEQ = K.SEQ)",
+                             chave);
+    Row.transaction->execute("INSERT INTO PREV_ANEXO_CHAVE (TABELA, BIM, GRUPO, SEQ) VALUES (?, ?, ?, ?)", chave);
 }
 
 void dropLineWithoutGroup(db::ClientDataSet& DataSet)

@@ -9,6 +9,7 @@
 
 #include "app/uPrincipalPrev.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/DataPacket.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Provider.h"
 #include "platform/ui/Application.h"
@@ -23,8 +24,38 @@ const char* const kMeses[6][2] = {
     {"JULHO", "AGOSTO"},      {"SETEMBRO", "OUTUBRO"}, {"NOVEMBRO", "DEZEMBRO"},
 };
 
-// Firebird's status code of a statement refused for lack of rights.
-constexpr std::int64_t kSemPermissao = 335544352;
+const char* const kGravadoPorOutro =
+    "Outro usuário gravou este bimestre enquanto os dados eram digitados!\r\r"
+    "As linhas gravadas por ele foram carregadas e o que foi digitado aqui continua pendente.\r"
+    "Confira e clique em Ok para gravar por cima, ou em Cancela para descartar o que foi digitado.";
+
+// A line's BIM, GRUPO and SEQ, in a packet or in a data set's view.
+using Chave = std::vector<Value>;
+Chave keyOf(const DataPacket& p, int row)
+{
+    const auto r = static_cast<size_t>(row);
+    return {p.value(r, "BIM"), p.value(r, "GRUPO"), p.value(r, "SEQ")};
+}
+Chave keyOf(const db::ClientDataSet& ds, int row)
+{
+    return {ds.valueAt(row, "BIM"), ds.valueAt(row, "GRUPO"), ds.valueAt(row, "SEQ")};
+}
+// The row of the n-th line (from 0) with the key among the first count rows; -1 when there is none.
+template <class Rows>
+int nthWithKey(const Rows& rows, int count, const Chave& chave, int n)
+{
+    for (int r = 0; r < count; ++r)
+        if (keyOf(rows, r) == chave && n-- == 0) return r;
+    return -1;
+}
+// How many lines before row have the key: a table may already hold a line twice.
+int occurrence(const DataPacket& p, int row, const Chave& chave)
+{
+    int n = 0;
+    for (int r = 0; r < row; ++r)
+        if (keyOf(p, r) == chave) ++n;
+    return n;
+}
 
 // The database's reasons (the first three that differ) and how many lines stayed unsaved.
 std::string refusedLinesText(const std::vector<std::string>& Motivos, int Recusadas)
@@ -74,6 +105,7 @@ void BimonthlyAnnexForm::setUpGrid(db::ClientDataSet& Lines, std::vector<ui::Dat
     DataSource2->setCellColours(std::move(Colours));
     DBGrid1->setModel(DataSource2);
     edicao_ = new ui::DataSetGrid(DBGrid1, DataSource2);
+    linhas_ = &Lines;
     int coluna = 0;
     for (int largura : Widths) DBGrid1->setColumnWidth(coluna++, largura);
     DBGrid1->verticalHeader()->setDefaultSectionSize(18);
@@ -102,7 +134,8 @@ bool BimonthlyAnnexForm::editing(const db::ClientDataSet& Lines)
     return Lines.state() == db::DataSetState::Edit || Lines.state() == db::DataSetState::Insert;
 }
 
-bool BimonthlyAnnexForm::save(db::ClientDataSet& Lines, const std::function<void(const db::EReconcileError&)>& Report)
+bool BimonthlyAnnexForm::save(db::ClientDataSet& Lines, const std::function<void(const db::EReconcileError&)>& Report,
+                              const std::function<void()>& Reload)
 {
     if (editing(Lines)) {
         try {
@@ -115,12 +148,15 @@ bool BimonthlyAnnexForm::save(db::ClientDataSet& Lines, const std::function<void
     std::vector<std::string> motivos;
     std::vector<std::int64_t> codigos;
     bool semPermissao = false;
-    Lines.OnReconcileError = [&](db::ClientDataSet&, const db::EReconcileError& E, db::UpdateKind,
+    // A line whose key another user's store holds: that user stored the bimester meanwhile.
+    bool gravadoPorOutro = false;
+    Lines.OnReconcileError = [&](db::ClientDataSet&, const db::EReconcileError& E, db::UpdateKind Kind,
                                  db::ReconcileAction& Action) {
         if (std::find(motivos.begin(), motivos.end(), E.what()) == motivos.end()) motivos.push_back(E.what());
         if (codigos.empty()) codigos = E.statusCodes();
-        const auto& c = E.statusCodes();
-        semPermissao = semPermissao || std::find(c.begin(), c.end(), kSemPermissao) != c.end();
+        semPermissao = semPermissao || db::refusedForLackOfRights(E.statusCodes());
+        gravadoPorOutro =
+            gravadoPorOutro || (Kind == db::UpdateKind::Insert && db::refusedByConcurrentKey(E.statusCodes()));
         Action = db::ReconcileAction::Skip;
     };
     struct Desliga {
@@ -129,7 +165,12 @@ bool BimonthlyAnnexForm::save(db::ClientDataSet& Lines, const std::function<void
     } desliga{Lines};
     const int recusadas = Lines.ApplyUpdates(-1);
     if (recusadas == 0) return true;
-    Report(db::EReconcileError(refusedLinesText(motivos, recusadas), std::move(codigos)));
+    if (gravadoPorOutro) {
+        reloadKeepingTyped(Lines, Reload);
+        ui::showMessage(kGravadoPorOutro, "Atenção", ui::Icon::Warning);
+    } else {
+        Report(db::EReconcileError(refusedLinesText(motivos, recusadas), std::move(codigos)));
+    }
     // The server reads a user's rights once per attachment: a new one lets the next confirmation
     // find a right granted meanwhile.
     if (semPermissao && Lines.provider && Lines.provider->connection) {
@@ -137,6 +178,49 @@ bool BimonthlyAnnexForm::save(db::ClientDataSet& Lines, const std::function<void
         Lines.provider->connection->open();
     }
     return false;
+}
+
+void BimonthlyAnnexForm::keepStartingLines()
+{
+    if (linhas_) inicio_ = linhas_->packet();
+}
+
+void BimonthlyAnnexForm::reloadKeepingTyped(db::ClientDataSet& Lines, const std::function<void()>& Reload)
+{
+    const DataPacket digitado = Lines.packet();
+    const DataPacket inicio = std::move(inicio_);
+    Reload();
+    keepStartingLines();
+
+    const int nDigitado = static_cast<int>(digitado.rows.size());
+    const int nInicio = static_cast<int>(inicio.rows.size());
+    for (int r = 0; r < nDigitado; ++r) {
+        const Chave chave = keyOf(digitado, r);
+        const int n = occurrence(digitado, r, chave);
+        const int base = nthWithKey(inicio, nInicio, chave, n);
+        std::vector<std::pair<std::string, Value>> campos;
+        for (size_t c = 0; c < digitado.fields.size(); ++c) {
+            const std::string& nome = digitado.fields[c].name;
+            if (nome == "BIM" || nome == "GRUPO" || nome == "SEQ" || Lines.fieldIndex(nome) < 0) continue;
+            const Value& valor = digitado.rows[static_cast<size_t>(r)][c];
+            if (base >= 0 && valor == inicio.value(static_cast<size_t>(base), nome)) continue;
+            campos.emplace_back(nome, valor);
+        }
+        if (campos.empty()) continue;
+        const int alvo = nthWithKey(Lines, Lines.recordCount(), chave, n);
+        if (alvo >= 0) {
+            Lines.setRecNo(alvo + 1);
+            Lines.edit();
+        } else {
+            Lines.append();
+            Lines.fieldByName("BIM").setValue(chave[0]);
+            Lines.fieldByName("GRUPO").setValue(chave[1]);
+            Lines.fieldByName("SEQ").setValue(chave[2]);
+        }
+        for (const auto& [nome, valor] : campos) Lines.fieldByName(nome).setValue(valor);
+        Lines.post();
+    }
+    Lines.first();
 }
 
 bool BimonthlyAnnexForm::confirmCancel()

@@ -72,7 +72,11 @@ protected:
     // Posts a pending edit (a row without group is dropped by the posting guard) and applies every
     // change. The rows the database refuses stay pending and are told once through Report, whose
     // error holds the database's reasons and how many lines stayed unsaved; false when a row was refused.
-    static bool save(db::ClientDataSet& Lines, const std::function<void(const db::EReconcileError&)>& Report);
+    // When another user stored lines of the bimester meanwhile, Reload reads the stored lines again
+    // (the module's initialisation), what was typed here is put back over them as pending changes and
+    // the user is told so instead.
+    bool save(db::ClientDataSet& Lines, const std::function<void(const db::EReconcileError&)>& Report,
+              const std::function<void()>& Reload);
     // Asks whether the pending changes are to be cancelled; true on Yes.
     static bool confirmCancel();
     // Cancels a cell being edited; with changes pending, asks and on Yes cancels them. False when
@@ -90,6 +94,7 @@ protected:
         global = form;
         try {
             form->FormCreate();
+            form->keepStartingLines();
         } catch (...) {
             global = nullptr;
             throw;
@@ -100,5 +105,13 @@ protected:
     void reject() override;
 
 private:
+    // Remembers the lines as the initialisation left them, before anything was typed.
+    void keepStartingLines();
+    // Reads the stored lines again and puts back, as pending changes, the fields typed since the
+    // initialisation.
+    void reloadKeepingTyped(db::ClientDataSet& Lines, const std::function<void()>& Reload);
+
     ui::DataSetGrid* edicao_ = nullptr;  // the grid's editing: rows, keys and cell editors
+    db::ClientDataSet* linhas_ = nullptr;  // the module's CDSMES that the grid shows
+    DataPacket inicio_;                    // the lines as initialised
 };

@@ -38,11 +38,15 @@ void Tfrmanexo2::BitBtn1Click()
 void Tfrmanexo2::btnOkClick()
 {
     // The refused lines are told once, by the reconcile handler, and stay pending: the form stays
-    // open to correct them or cancel.
-    const bool salvo = save(dmPrevAnexoIV->CDSMES, [](const db::EReconcileError& E) {
-        db::ReconcileAction acao = db::ReconcileAction::Skip;
-        dmPrevAnexoIV->CDSGERALReconcileError(dmPrevAnexoIV->CDSMES, E, db::UpdateKind::Modify, acao);
-    });
+    // open to correct them or cancel. A bimester that another user stored meanwhile is read again,
+    // with what was typed here pending over it.
+    const bool salvo = save(
+        dmPrevAnexoIV->CDSMES,
+        [](const db::EReconcileError& E) {
+            db::ReconcileAction acao = db::ReconcileAction::Skip;
+            dmPrevAnexoIV->CDSGERALReconcileError(dmPrevAnexoIV->CDSMES, E, db::UpdateKind::Modify, acao);
+        },
+        [] { dmPrevAnexoIV->Inicializa_AnexoIV(); });
     if (salvo) closeWith(ui::Button::Ok);
 }
 

@@ -39,11 +39,15 @@ void Tfrmanexo4::BitBtn1Click()
 void Tfrmanexo4::btnOkClick()
 {
     // The refused lines are told once, by the reconcile handler, and stay pending: the form stays
-    // open to correct them or cancel.
-    const bool salvo = save(dmPrevAnexoII->CDSMES, [](const db::EReconcileError& E) {
-        TdmPrev::TReconcileAction acao = TdmPrev::TReconcileAction::raSkip;
-        dmPrev->CDSGERALReconcileError(E, acao);
-    });
+    // open to correct them or cancel. A bimester that another user stored meanwhile is read again,
+    // with what was typed here pending over it.
+    const bool salvo = save(
+        dmPrevAnexoII->CDSMES,
+        [](const db::EReconcileError& E) {
+            TdmPrev::TReconcileAction acao = TdmPrev::TReconcileAction::raSkip;
+            dmPrev->CDSGERALReconcileError(E, acao);
+        },
+        [] { dmPrevAnexoII->Inicializa_AnexoII(); });
     if (salvo) closeWith(ui::Button::Ok);
 }
 

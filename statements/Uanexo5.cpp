@@ -41,11 +41,15 @@ void Tfrmanexo5::BitBtn1Click()
 void Tfrmanexo5::btnOkClick()
 {
     // The refused lines are told once, by the reconcile handler, and stay pending: the form stays
-    // open to correct them or cancel.
-    const bool salvo = save(dmPrevAnexoIII->CDSMES, [](const db::EReconcileError& E) {
-        db::ReconcileAction acao = db::ReconcileAction::Skip;
-        dmPrevAnexoIII->CDSGERALReconcileError(dmPrevAnexoIII->CDSMES, E, db::UpdateKind::Modify, acao);
-    });
+    // open to correct them or cancel. A bimester that another user stored meanwhile is read again,
+    // with what was typed here pending over it.
+    const bool salvo = save(
+        dmPrevAnexoIII->CDSMES,
+        [](const db::EReconcileError& E) {
+            db::ReconcileAction acao = db::ReconcileAction::Skip;
+            dmPrevAnexoIII->CDSGERALReconcileError(dmPrevAnexoIII->CDSMES, E, db::UpdateKind::Modify, acao);
+        },
+        [] { dmPrevAnexoIII->Inicializa_AnexoIII(); });
     if (salvo) closeWith(ui::Button::Ok);
 }
 

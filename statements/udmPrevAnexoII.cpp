@@ -22,6 +22,10 @@ TdmPrevAnexoII::TdmPrevAnexoII(db::Connection& Conexao)
     : ui::Component("dmPrevAnexoII"), DataSetProvider1(&Conexao, "DataSetProvider1")
 {
     DataSetProvider1.sql = "SELECT * FROM PREV_RESPONSAVEL";
+    // The rows keep the provider's default column flags; only the key of an inserted line is taken.
+    DataSetProvider1.BeforeUpdateRecord = [](db::Provider&, db::UpdateRow& row, db::UpdateKind, bool&) {
+        bimonthly::claimLineKey(row, "PREV_ANEXO4");
+    };
 
     CDSMES.provider = &DataSetProvider1;
     CDSMES.commandText = "SELECT * FROM PREV_ANEXO4";

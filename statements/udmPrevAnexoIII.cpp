@@ -17,6 +17,7 @@ TdmPrevAnexoIII::TdmPrevAnexoIII(db::Connection& Conexao)
     DataSetProvider1.BeforeUpdateRecord = [this](db::Provider& p, db::UpdateRow& row, db::UpdateKind kind,
                                                  bool& applied) {
         DataSetProvider1BeforeUpdateRecord(p, row, kind, applied);
+        bimonthly::claimLineKey(row, "PREV_ANEXO5");
     };
 
     bimonthly::defineIdentification(CDSGERAL, DataSetProvider1);

@@ -14,6 +14,7 @@ TdmPrevAnexoIV::TdmPrevAnexoIV(db::Connection& Conexao)
     DataSetProvider1.BeforeUpdateRecord = [this](db::Provider& p, db::UpdateRow& row, db::UpdateKind kind,
                                                  bool& applied) {
         DataSetProvider1BeforeUpdateRecord(p, row, kind, applied);
+        bimonthly::claimLineKey(row, "PREV_ANEXO2");
     };
 
     CDSMES.provider = &DataSetProvider1;

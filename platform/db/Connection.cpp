@@ -190,4 +190,27 @@ bool clientLibraryLoads(const std::string& name, std::string* resolved)
     return true;
 }
 
+namespace {
+
+bool hasAnyCode(const std::vector<std::int64_t>& codes, std::initializer_list<std::int64_t> wanted)
+{
+    for (std::int64_t c : codes)
+        for (std::int64_t w : wanted)
+            if (c == w) return true;
+    return false;
+}
+
+}  // namespace
+
+bool refusedForLackOfRights(const std::vector<std::int64_t>& statusCodes)
+{
+    return hasAnyCode(statusCodes, {isc_no_priv});
+}
+
+bool refusedByConcurrentKey(const std::vector<std::int64_t>& statusCodes)
+{
+    return hasAnyCode(statusCodes,
+                      {isc_unique_key_violation, isc_no_dup, isc_lock_conflict, isc_deadlock, isc_update_conflict});
+}
+
 }  // namespace db

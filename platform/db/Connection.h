@@ -2,9 +2,11 @@
 // A connection to one Firebird database through libfbclient's OO API.
 // A database path "host:path" reaches a server; a plain path opens the file with the
 // embedded engine. Texts travel as WIN1252 and are UTF-8 in our code.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/DataPacket.h"
 
@@ -74,6 +76,13 @@ void keepConnectionsOnSignals();
 // Detaches every connection of the process at once, rolling back what was not committed, and closes
 // the engine, which removes its lock files (the process then ends).
 void shutdownClient();
+
+// Firebird reads a user's rights once per attachment: a statement refused for lack of rights is refused
+// again on that attachment after the right is granted, and passes on a new one.
+bool refusedForLackOfRights(const std::vector<std::int64_t>& statusCodes);
+// A unique key that another transaction holds, committed or not, or a row that it changed and has not
+// committed.
+bool refusedByConcurrentKey(const std::vector<std::int64_t>& statusCodes);
 
 // Tells whether the Firebird client library named by a configuration value can be loaded.
 // Windows names ("fbclient.dll", any case) stand for libfbclient.so.2.

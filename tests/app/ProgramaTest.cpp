@@ -143,7 +143,8 @@ TEST_F(ProgramaTest, CurrentScriptCreatesTheTablesInOrderAndSeedsTheHeaderRow)
     EXPECT_TRUE(windowShown);
     EXPECT_EQ(start.exitCode, 0);
     EXPECT_TRUE(dialogs.shown().empty());
-    EXPECT_EQ(prevTables(), (std::vector<std::string>{"PREV_RESPONSAVEL", "PREV_ANEXO4", "PREV_ANEXO5", "PREV_ANEXO2"}));
+    EXPECT_EQ(prevTables(), (std::vector<std::string>{"PREV_RESPONSAVEL", "PREV_ANEXO4", "PREV_ANEXO5", "PREV_ANEXO2",
+                                                      "PREV_ANEXO_CHAVE"}));
     const auto rows = select("SELECT ENTE_NOME, ENTE_UF, ENTE_CNPJ, ENTE_ENDER, UNIDADE_NOME FROM PREV_RESPONSAVEL");
     ASSERT_EQ(rows.rows.size(), 1u);
     EXPECT_EQ(rows.value(0, "ENTE_NOME").asString(), "PREFEITURA MUNICIPAL DE EXEMPLO");

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <functional>
 #include <map>
 #include <string>
@@ -375,6 +376,32 @@ TEST_F(CadGeralTest, SaveSucceedsOnceTheRefusalIsLifted)
         EXPECT_EQ(f.ModalResult, ui::Button::None);
         f.BitBtn2->click();
         EXPECT_EQ(f.ModalResult, ui::Button::Ok);
+        return f.result();
+    });
+    ASSERT_EQ(rows().size(), 1u);
+    EXPECT_EQ(rows()[0].at("UNIDADE_LEGAL"), "MARIA DA SILVA");
+}
+
+// The server reads the rights once per attachment: with UPDATE revoked at the start, "&Ok" is refused;
+// once the right is granted, the next "&Ok" saves what was typed.
+TEST_F(CadGeralTest, SaveRefusedForAMissingRightSucceedsOnceTheRightIsGranted)
+{
+    inst.exec("REVOKE UPDATE ON PREV_RESPONSAVEL FROM PUBLIC");
+    openForm([&](Tfrmcadgeral& f) {
+        const size_t antes = dialogs.shown().size();
+        dialogs.answer(ui::Button::Ok);  // the report of the refused row
+        type(f.EditOf("UNIDADE_LEGAL"), "MARIA DA SILVA");
+        QTest::mouseClick(f.BitBtn2, Qt::LeftButton);
+        EXPECT_EQ(f.ModalResult, ui::Button::None) << "the form stays open";
+        EXPECT_EQ(f.CDSGERAL.ChangeCount(), 1);
+        EXPECT_EQ(dialogs.shown().size(), antes + 1);
+        EXPECT_EQ(dialogs.shown().back().text, "Atenção: O seguinte erro ocorreu: \r\rno permission for UPDATE access "
+                                               "to TABLE PREV_RESPONSAVEL\r\rOperação Cancelada !!!");
+
+        inst.exec("GRANT UPDATE ON PREV_RESPONSAVEL TO PUBLIC");
+        QTest::mouseClick(f.BitBtn2, Qt::LeftButton);
+        EXPECT_EQ(f.ModalResult, ui::Button::Ok);
+        EXPECT_EQ(dialogs.shown().size(), antes + 1) << dialogs.shown().back().text;
         return f.result();
     });
     ASSERT_EQ(rows().size(), 1u);

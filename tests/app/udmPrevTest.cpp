@@ -162,6 +162,7 @@ const std::vector<std::pair<std::string, std::vector<std::string>>> kCreated = {
     {"PREV_ANEXO2",
      {"BIM INTEGER", "GRUPO INTEGER", "SEQ INTEGER", "FILTRO VARCHAR(200)", "DESCR VARCHAR(150)",
       "VALOR1 DOUBLE PRECISION", "VALOR2 DOUBLE PRECISION"}},
+    {"PREV_ANEXO_CHAVE", {"TABELA VARCHAR(31)", "BIM INTEGER", "GRUPO INTEGER", "SEQ INTEGER"}},
 };
 
 const char* const kPrevTablesInOrder =
@@ -170,11 +171,12 @@ const char* const kPrevTablesInOrder =
 const char* const kResponsavel =
     "SELECT ENTE_NOME, ENTE_UF, ENTE_CNPJ, ENTE_ENDER, ENTE_CEP, UNIDADE_NOME FROM PREV_RESPONSAVEL";
 
-TEST_F(DmPrevTest, CriaPrevResponsavelCreatesTheFourTablesInOrderAndSeedsTheEntity)
+TEST_F(DmPrevTest, CriaPrevResponsavelCreatesTheTablesInOrderAndSeedsTheEntity)
 {
     dm->CRIA_PREV_RESPONSAVEL();
 
-    EXPECT_EQ(rows(kPrevTablesInOrder), (Rows{{"PREV_RESPONSAVEL"}, {"PREV_ANEXO4"}, {"PREV_ANEXO5"}, {"PREV_ANEXO2"}}));
+    EXPECT_EQ(rows(kPrevTablesInOrder), (Rows{{"PREV_RESPONSAVEL"}, {"PREV_ANEXO4"}, {"PREV_ANEXO5"}, {"PREV_ANEXO2"},
+                                              {"PREV_ANEXO_CHAVE"}}));
     for (const auto& [table, columns] : kCreated) EXPECT_EQ(describe(table), columns) << table;
     EXPECT_EQ(rows(kResponsavel), (Rows{{"PREFEITURA MUNICIPAL DE VILA NOVA", "SP", "12345678000190",
                                          "RUA DAS FLORES, 10 - VILA NOVA", "<null>", "<null>"}}));
@@ -207,7 +209,8 @@ TEST_F(DmPrevTest, ExistingEmptyTableIsSeededAndOnlyMissingTablesAreCreated)
 
     dm->CRIA_PREV_RESPONSAVEL();
 
-    EXPECT_EQ(rows(kPrevTablesInOrder), (Rows{{"PREV_RESPONSAVEL"}, {"PREV_ANEXO5"}, {"PREV_ANEXO4"}, {"PREV_ANEXO2"}}));
+    EXPECT_EQ(rows(kPrevTablesInOrder), (Rows{{"PREV_RESPONSAVEL"}, {"PREV_ANEXO5"}, {"PREV_ANEXO4"}, {"PREV_ANEXO2"},
+                                              {"PREV_ANEXO_CHAVE"}}));
     EXPECT_EQ(rows("SELECT ENTE_NOME FROM PREV_RESPONSAVEL"), (Rows{{"PREFEITURA MUNICIPAL DE VILA NOVA"}}));
 }
 
@@ -263,7 +266,7 @@ TEST_F(DmPrevTest, RefusedSeedingRowIsReportedAndTriedAgainAtTheNextStart)
         EXPECT_TRUE(dm->CDSGERAL.active());
         EXPECT_TRUE(dm->CDSGERAL.isEmpty());
         // the later tables are created all the same
-        EXPECT_EQ(rows(kPrevTablesInOrder).size(), 4u);
+        EXPECT_EQ(rows(kPrevTablesInOrder).size(), 5u);
     }
 }
 
