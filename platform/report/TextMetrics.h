@@ -15,7 +15,7 @@ namespace report {
 constexpr int ReferenceDpi = 1200;
 
 // The Qt font for a report font. Printer-resident faces named by report designs ("Roman 20cpi",
-// "Draft 10cpi") have no outline file here; they are drawn with the nearest installed faces.
+// "Draft 10cpi") and the other families a report names are drawn with one installed face each.
 QFont qtFont(const Font& font);
 
 // Height of one line of the font, and the width of a one-line text.
