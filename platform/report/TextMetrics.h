@@ -1,6 +1,7 @@
 #pragma once
 // Text measurement for layout, in millimetres. Texts are measured at the PDF writer's resolution
-// (1200 dots per inch, no hinting), so that a layout made here matches the PDF and the printer.
+// (1200 dots per inch, no hinting); the renderer draws them at that resolution scaled to its device, so
+// that a layout made here matches the PDF, the printer and the screen.
 // Needs the Qt GUI application (fonts).
 #include <string>
 #include <vector>

@@ -24,6 +24,7 @@
 #include "platform/report/TextMetrics.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/PreviewHook.h"
+#include "support/LayoutCheck.h"
 #include "support/QtApp.h"
 #include "support/ReportFiles.h"
 #include "support/TestDb.h"
@@ -172,6 +173,16 @@ TEST_F(ReportRenderTest, ReportFacesAreTheInstalledFaces)
         EXPECT_EQ(drawn.family().toStdString(), f.family);
         EXPECT_EQ(drawn.styleName().toStdString(), f.style);
     }
+}
+
+// The sample's pages as screens of several resolutions and the preview's zooms show them: every line of text
+// drawn where the layout measured it.
+TEST_F(ReportRenderTest, TextsStandWhereMeasuredAtEveryResolution)
+{
+    const Document doc = sampleReport();
+    for (double dpi : {72.0, 96.0, 120.0, 144.0, 300.0})
+        for (const Page& page : doc.pages)
+            EXPECT_EQ(testsupport::screenFaults(page, dpi), std::vector<std::string>{}) << dpi << " dpi";
 }
 
 TEST_F(ReportRenderTest, PreviewOpensModalAndMaximisedAndPagesThrough)

@@ -141,6 +141,14 @@ TEST(LongEntityLayoutTest, EveryStatementWrapsTheEntitysTextsWithinThePage)
     }
 }
 
+// What the preview shows at two zooms and what the PDF holds: each text drawn where the layout measured it.
+TEST_P(DemoStatementLayoutTest, EachTextDrawnWhereMeasuredOnScreensAndInThePdf)
+{
+    const report::Document doc = GetParam().build();
+    ASSERT_FALSE(doc.pages.empty());
+    testsupport::expectCleanOnDevices(doc, std::string(GetParam().name) + "-devices");
+}
+
 INSTANTIATE_TEST_SUITE_P(Demo, DemoStatementLayoutTest, ::testing::ValuesIn(kDemoStatements),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -276,6 +284,43 @@ TEST_F(FullIdentificationAnnexIVTest, TextsWrapWithinTheirFields)
     const report::Document doc = document();
     EXPECT_TRUE(readsWhole(doc, filled("MARIA APARECIDA DOS SANTOS FERREIRA DE ALBUQUERQUE", 80)));
     report::writePdf(doc, testsupport::artifactPath("AnexoIV-identificacao-longa.pdf"));
+}
+
+// The annexes of an entity whose name fills its field, with their lines imported and saved, as the preview
+// shows them at two zooms and as their PDFs hold them: each text drawn where the layout measured it.
+class DeviceLayoutAnnexIITest : public anexo2::AnexoIITest {};
+class DeviceLayoutAnnexIIITest : public anexo3::AnexoIIITest {};
+class DeviceLayoutAnnexIVTest : public anexo4::AnexoIVTest {};
+
+TEST_F(DeviceLayoutAnnexIITest, EachTextDrawnWhereMeasuredOnScreensAndInThePdf)
+{
+    install("2012");
+    inst->exec(kEntidadeLonga);
+    withForm([&](Tfrmanexo4& form) {
+        import(form);
+        form.btnOk->click();
+        ASSERT_EQ(form.ModalResult, ui::Button::Ok);
+    });
+    testsupport::expectCleanOnDevices(document(), "AnexoII-devices");
+}
+
+TEST_F(DeviceLayoutAnnexIIITest, EachTextDrawnWhereMeasuredOnScreensAndInThePdf)
+{
+    inst->exec(kEntidadeLonga);
+    saveBimester();
+    testsupport::expectCleanOnDevices(document(), "AnexoIII-devices");
+}
+
+TEST_F(DeviceLayoutAnnexIVTest, EachTextDrawnWhereMeasuredOnScreensAndInThePdf)
+{
+    install("2012");
+    inst->exec(kEntidadeLonga);
+    withForm([&](Tfrmanexo2& form) {
+        import(form);
+        form.btnOk->click();
+        ASSERT_EQ(form.ModalResult, ui::Button::Ok);
+    });
+    testsupport::expectCleanOnDevices(document(), "AnexoIV-devices");
 }
 
 }  // namespace
