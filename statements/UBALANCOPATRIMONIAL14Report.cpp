@@ -18,14 +18,15 @@ const char* const kTitulo = "ANEXO 14- BALANÇO PATRIMONIAL DO RPPS";
 const char* const kMascara = "#,0.00;-#,0.00";
 const char* const kMascaraTotal = "#,0.00;(#,0.00)";
 
-const Font kFonte{"Arial", 7};
-const Font kNegrito{"Arial", 7, true};
-const Font kFonteConta{"Arial", 6.5};
+const Font kFonte{"Roman 20cpi", 7};
+const Font kNegrito{"Roman 20cpi", 7, true};
+const Font kFonteConta{"Roman 20cpi", 6.5};
 const Font kFonteTitulo{"Arial", 10, true};
 
 const double kColuna = 26;       // width of an amount column
 const double kPasso = 3;         // indentation of one level
 const double kAltura = 3.4;      // height of a caption line
+const double kFolga = 2;         // room between a caption and its amount
 
 // Amount columns from the right edge: 0 the outer (groups and totals), 1 the middle (NOME1), 2 the inner.
 double colunaX(double width, int coluna)
@@ -38,15 +39,24 @@ std::string valor(Currency c, const char* mascara)
     return formatMask(c, mascara);
 }
 
-// A caption and an amount in one of the three columns. The caption keeps left of the inner column and
-// wraps there; a wrapped caption makes the line higher, pushing the lines below it down.
+// A caption and its amount, right-aligned in one of the three columns. The caption takes what its line
+// leaves free, up to its amount, and wraps there; a wrapped caption makes the line higher, pushing the lines
+// below it down.
+double legendaEValor(Band& b, const std::string& legenda, const std::string& quantia, const Font& fonte, int coluna)
+{
+    const double direita = colunaX(b.width(), coluna) + kColuna - 1;
+    const double largura = textWidth(quantia, fonte);
+    const double fim = b.paragraph(0, 0.2, std::max(1.0, direita - largura - kFolga), legenda, fonte);
+    b.text(direita - largura, 0.2, largura, quantia, fonte, Align::Right);
+    return fim;
+}
+
 Band linha(double width, const std::string& legenda, const Font& fonte, Currency soma, int coluna,
            const char* mascara)
 {
     Band b(width, kAltura);
-    const double fim = b.paragraph(0, 0.2, std::max(1.0, colunaX(width, 2) - 1), legenda, fonte);
-    b.text(colunaX(width, coluna), 0.2, kColuna - 1, valor(soma, mascara), fonte, Align::Right);
-    b.setMinHeight(std::max(kAltura, fim + 0.6));
+    const double fim = legendaEValor(b, legenda, valor(soma, mascara), fonte, coluna);
+    b.setMinHeight(std::max(kAltura, fim + 0.3));
     return b;
 }
 
@@ -112,9 +122,8 @@ Section secao(const Lado& lado)
 
     s.detail = [&cds, texto](size_t r, double w) {
         Band b(w);
-        const double fim = b.paragraph(0, 0.2, std::max(1.0, colunaX(w, 2) - 1), texto(r, "TITCO"), kFonteConta);
-        b.text(colunaX(w, 2), 0.2, kColuna - 1, valor(cds.valueAt(static_cast<int>(r), "SALDO").asCurrency(), kMascara),
-               kFonteConta, Align::Right);
+        const std::string saldo = valor(cds.valueAt(static_cast<int>(r), "SALDO").asCurrency(), kMascara);
+        const double fim = legendaEValor(b, texto(r, "TITCO"), saldo, kFonteConta, 2);
         b.setMinHeight(std::max(fim + 0.2, kAltura - 0.4));
         return b;
     };

@@ -28,20 +28,16 @@ public:
 
     void operator()(const TextItem& t)
     {
-        QFont font = qtFont(t.font);
-        p_.setFont(font);
         p_.setPen(Qt::black);
-        QFontMetricsF fm(font, p_.device());
-        const double left = t.box.x * sx_, width = t.box.width * sx_;
         if (!t.wordWrap) {
-            drawLine(QString::fromStdString(t.text), t.align, left, width, t.box.y * sy_ + fm.ascent(), fm);
+            drawLine(QString::fromStdString(t.text), t.font, t.align, t.box.x, t.box.width, t.box.y);
             return;
         }
         double y = t.box.y;
         const double step = lineHeight(t.font);
         for (const WrappedLine& l : wrapText(t.text, t.font, t.box.width)) {
             Align a = t.align == Align::Justify && l.endsParagraph ? Align::Left : t.align;
-            drawLine(QString::fromStdString(l.text), a, left, width, y * sy_ + fm.ascent(), fm);
+            drawLine(QString::fromStdString(l.text), t.font, a, t.box.x, t.box.width, y);
             y += step;
         }
     }
@@ -83,13 +79,16 @@ private:
 
     QRectF toDevice(const Rect& r) const { return QRectF(r.x * sx_, r.y * sy_, r.width * sx_, r.height * sy_); }
 
-    void drawLine(const QString& s, Align align, double left, double width, double baseline, const QFontMetricsF& fm)
+    // One line of text in a box, placed by its widths at the reference resolution, as the layout
+    // measured it; positions in millimetres.
+    void drawLine(const QString& s, const Font& font, Align align, double left, double width, double top)
     {
-        double w = fm.horizontalAdvance(s);
+        const double w = textWidth(s.toStdString(), font);
+        const double baseline = top + ascent(font);
         switch (align) {
-        case Align::Right: p_.drawText(QPointF(left + width - w, baseline), s); return;
-        case Align::Center: p_.drawText(QPointF(left + (width - w) / 2, baseline), s); return;
-        case Align::Left: p_.drawText(QPointF(left, baseline), s); return;
+        case Align::Right: drawRun(s, font, left + width - w, baseline, w); return;
+        case Align::Center: drawRun(s, font, left + (width - w) / 2, baseline, w); return;
+        case Align::Left: drawRun(s, font, left, baseline, w); return;
         case Align::Justify: break;
         }
         // Words from edge to edge: the room left over goes evenly into the gaps between them.
@@ -105,19 +104,38 @@ private:
         for (int k = 1; k + 1 < runs.size(); ++k)
             if (runs[k].startsWith(' ')) ++gaps;
         if (gaps == 0 || w >= width) {
-            p_.drawText(QPointF(left, baseline), s);
+            drawRun(s, font, left, baseline, w);
             return;
         }
         double extra = (width - w) / gaps;
         double x = left;
         for (int k = 0; k < runs.size(); ++k) {
+            const double runWidth = textWidth(runs[k].toStdString(), font);
             if (runs[k].startsWith(' ')) {
-                x += fm.horizontalAdvance(runs[k]) + (k > 0 && k + 1 < runs.size() ? extra : 0);
+                x += runWidth + (k > 0 && k + 1 < runs.size() ? extra : 0);
             } else {
-                p_.drawText(QPointF(x, baseline), runs[k]);
-                x += fm.horizontalAdvance(runs[k]);
+                drawRun(runs[k], font, x, baseline, runWidth);
+                x += runWidth;
             }
         }
+    }
+
+    // A run of text from x on the baseline, drawn at the reference resolution scaled to the device, so that
+    // its letters stand where the layout measured them whatever the device's resolution; a device whose
+    // face comes out wider still has the run squeezed into the measured width.
+    void drawRun(const QString& s, const Font& font, double x, double baseline, double width)
+    {
+        const double toReference = ReferenceDpi / MmPerInch;  // reference pixels per millimetre
+        QFont f = qtFont(font);
+        f.setPointSizeF(font.points * ReferenceDpi / p_.device()->logicalDpiY());
+        p_.save();
+        p_.translate(x * sx_, baseline * sy_);
+        p_.scale(sx_ / toReference, sy_ / toReference);
+        p_.setFont(f);
+        const double drawn = QFontMetricsF(f, p_.device()).horizontalAdvance(s);
+        if (drawn > width * toReference && drawn > 0) p_.scale(width * toReference / drawn, 1);
+        p_.drawText(QPointF(0, 0), s);
+        p_.restore();
     }
 
     QPainter& p_;

@@ -97,23 +97,21 @@ void wrapParagraph(const QString& para, const QFontMetricsF& fm, double maxWidth
     out.push_back({withoutTrailingBlanks(line), true});
 }
 
+// The installed face that draws a report's family: the condensed printer face (20 characters an inch) and
+// the rest, each one face of the packages that scripts/install-deps installs, asked for by its own name, so
+// that a report lays out alike on every machine.
+const char* installedFace(const std::string& family)
+{
+    if (family == "Roman 20cpi") return "DejaVu Sans Condensed";
+    return "DejaVu Sans";
+}
+
 }  // namespace
 
 QFont qtFont(const Font& font)
 {
     QFont f;
-    QStringList families;
-    if (font.family == "Roman 20cpi") {
-        families = {"DejaVu Sans", "Liberation Sans Narrow", "Arial Narrow"};
-        f.setStretch(QFont::SemiCondensed);
-    } else if (font.family == "Draft 10cpi") {
-        families = {"DejaVu Sans", "Liberation Sans", "Arial"};
-    } else if (font.family == "Arial") {
-        families = {"Arial", "Liberation Sans", "DejaVu Sans"};
-    } else {
-        families = {QString::fromStdString(font.family), "DejaVu Sans"};
-    }
-    f.setFamilies(families);
+    f.setFamilies({QString::fromUtf8(installedFace(font.family))});
     f.setPointSizeF(font.points);
     f.setBold(font.bold);
     f.setItalic(font.italic);

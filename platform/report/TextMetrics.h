@@ -1,6 +1,7 @@
 #pragma once
 // Text measurement for layout, in millimetres. Texts are measured at the PDF writer's resolution
-// (1200 dots per inch, no hinting), so that a layout made here matches the PDF and the printer.
+// (1200 dots per inch, no hinting); the renderer draws them at that resolution scaled to its device, so
+// that a layout made here matches the PDF, the printer and the screen.
 // Needs the Qt GUI application (fonts).
 #include <string>
 #include <vector>
@@ -15,7 +16,7 @@ namespace report {
 constexpr int ReferenceDpi = 1200;
 
 // The Qt font for a report font. Printer-resident faces named by report designs ("Roman 20cpi",
-// "Draft 10cpi") have no outline file here; they are drawn with the nearest installed faces.
+// "Draft 10cpi") and the other families a report names are drawn with one installed face each.
 QFont qtFont(const Font& font);
 
 // Height of one line of the font, and the width of a one-line text.

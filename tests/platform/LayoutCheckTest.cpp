@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "platform/report/Band.h"
+#include "platform/report/Renderer.h"
 #include "platform/report/TextMetrics.h"
 #include "support/LayoutCheck.h"
 #include "support/QtApp.h"
+#include "support/ReportFiles.h"
 
 namespace {
 
@@ -106,5 +108,25 @@ TEST_P(LayoutCheckTest, FindsWhatOverprints)
 
 INSTANTIATE_TEST_SUITE_P(Cases, LayoutCheckTest, ::testing::ValuesIn(kCasos),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The check of a written PDF reads where poppler finds each word: a line written elsewhere than where its
+// page model measured it is found out.
+TEST(PdfLayoutCheckTest, FindsWordsOutsideTheirMeasuredPlace)
+{
+    testsupport::ensureQtApp();
+    auto linhaEm = [](double x) {
+        report::Document d;
+        d.pages.emplace_back();
+        d.pages[0].items.push_back(report::TextItem{
+            {x, 20, 60, report::lineHeight(kFonte)}, "Contribuições do Ente a Receber", kFonte, Align::Left, false});
+        return d;
+    };
+    const std::string pdf = testsupport::artifactPath("layout-check.pdf");
+    report::writePdf(linhaEm(20), pdf);
+    EXPECT_EQ(testsupport::pdfFaults(linhaEm(20), pdf), std::vector<std::string>{});
+    const std::vector<std::string> faults = testsupport::pdfFaults(linhaEm(23), pdf);
+    ASSERT_EQ(faults.size(), 1u) << ::testing::PrintToString(faults);
+    EXPECT_EQ(faults[0].rfind("\"Contribuições\" in the PDF, page 1, drawn from x 20.", 0), 0u) << faults[0];
+}
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFontInfo>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
@@ -20,8 +21,10 @@
 #include "platform/report/PreviewWindow.h"
 #include "platform/report/Renderer.h"
 #include "platform/report/ReportLayout.h"
+#include "platform/report/TextMetrics.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/PreviewHook.h"
+#include "support/LayoutCheck.h"
 #include "support/QtApp.h"
 #include "support/ReportFiles.h"
 #include "support/TestDb.h"
@@ -144,6 +147,42 @@ TEST_F(ReportRenderTest, JustifiedLineReachesTheRightEdgeOfItsBox)
     EXPECT_LT(rightmostInk(Align::Left), 100);
     EXPECT_NEAR(rightmostInk(Align::Justify), 170, 1.0);
     EXPECT_NEAR(rightmostInk(Align::Right), 170, 1.0);
+}
+
+// Each report face is one face of the installed packages, asked for by its own name, so that no machine draws
+// it with a stand-in of other widths.
+TEST_F(ReportRenderTest, ReportFacesAreTheInstalledFaces)
+{
+    struct Face {
+        Font font;
+        const char* family;
+        const char* style;
+    };
+    const Face faces[] = {
+        {{"Roman 20cpi", 7}, "DejaVu Sans Condensed", "Condensed"},
+        {{"Roman 20cpi", 7, true}, "DejaVu Sans Condensed", "Condensed Bold"},
+        {{"Roman 20cpi", 7, true, true}, "DejaVu Sans Condensed", "Condensed Bold Oblique"},
+        {{"Draft 10cpi", 12, true}, "DejaVu Sans", "Bold"},
+        {{"Arial", 10}, "DejaVu Sans", "Book"},
+    };
+    for (const Face& f : faces) {
+        SCOPED_TRACE(f.font.family + (f.font.bold ? " bold" : "") + (f.font.italic ? " italic" : ""));
+        const QFont asked = qtFont(f.font);
+        EXPECT_EQ(asked.families(), QStringList{f.family});
+        const QFontInfo drawn(asked);
+        EXPECT_EQ(drawn.family().toStdString(), f.family);
+        EXPECT_EQ(drawn.styleName().toStdString(), f.style);
+    }
+}
+
+// The sample's pages as screens of several resolutions and the preview's zooms show them: every line of text
+// drawn where the layout measured it.
+TEST_F(ReportRenderTest, TextsStandWhereMeasuredAtEveryResolution)
+{
+    const Document doc = sampleReport();
+    for (double dpi : {72.0, 96.0, 120.0, 144.0, 300.0})
+        for (const Page& page : doc.pages)
+            EXPECT_EQ(testsupport::screenFaults(page, dpi), std::vector<std::string>{}) << dpi << " dpi";
 }
 
 TEST_F(ReportRenderTest, PreviewOpensModalAndMaximisedAndPagesThrough)

@@ -258,4 +258,25 @@ TEST_F(DemoInstallationTest, BimonthlyAnnexesImportEveryContributionTheFundRecor
                 << ", month " << m;
 }
 
+// The balance sheet as a balance sheet is read: one page, the two sides' "TOTAL" side by side on it.
+TEST_F(DemoInstallationTest, BalanceSheetIsOnePageWithBothTotalsOnIt)
+{
+    int paginas = 0;
+    std::string ativo, passivo, somaAtivo, somaPassivo;
+    dialogs.answerPreview([&](const report::Document& doc) {
+        paginas = static_cast<int>(doc.pages.size());
+        ASSERT_FALSE(doc.pages.empty());
+        ativo = testsupport::amountBeside(doc.pages[0], "TOTAL", false);
+        passivo = testsupport::amountBeside(doc.pages[0], "TOTAL", true);
+        somaAtivo = report::formatMask(sum(FRMBALANCOPATRIMONIAL->CDSATIVO, "SALDO"), "#,0.00;(#,0.00)");
+        somaPassivo = report::formatMask(sum(FRMBALANCOPATRIMONIAL->CDSPASSIVO, "SALDO"), "#,0.00;(#,0.00)");
+    });
+    EXPECT_EQ(testsupport::runClickingAnnual(3), 0);
+    EXPECT_EQ(testsupport::messageTexts(dialogs), std::vector<std::string>{});
+    EXPECT_EQ(paginas, 1);
+    EXPECT_EQ(ativo, somaAtivo);
+    EXPECT_EQ(passivo, somaPassivo);
+    EXPECT_EQ(ativo, passivo);
+}
+
 }  // namespace

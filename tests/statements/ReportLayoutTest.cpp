@@ -8,6 +8,7 @@
 #include <ostream>
 #include <regex>
 #include <string>
+#include <utility>
 
 #include "AnexoIIFixture.h"
 #include "AnexoIIIFixture.h"
@@ -141,6 +142,14 @@ TEST(LongEntityLayoutTest, EveryStatementWrapsTheEntitysTextsWithinThePage)
     }
 }
 
+// What the preview shows at two zooms and what the PDF holds: each text drawn where the layout measured it.
+TEST_P(DemoStatementLayoutTest, EachTextDrawnWhereMeasuredOnScreensAndInThePdf)
+{
+    const report::Document doc = GetParam().build();
+    ASSERT_FALSE(doc.pages.empty());
+    testsupport::expectCleanOnDevices(doc, std::string(GetParam().name) + "-devices");
+}
+
 INSTANTIATE_TEST_SUITE_P(Demo, DemoStatementLayoutTest, ::testing::ValuesIn(kDemoStatements),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -149,7 +158,7 @@ TEST(DemoBalancoPatrimonialLayoutTest, DeepCaptionsWrapAboveTheirAmountsInThePdf
     const report::Document doc = onDemoLedger<TFRMBALANCOPATRIMONIAL>();
     ASSERT_FALSE(doc.pages.empty());
     const report::Page& page = doc.pages[0];
-    // Level 6 of the liabilities: the caption wraps within its column, the sum stays on its first line.
+    // Level 6 of the liabilities: the caption keeps left of its sum, which stands on its first line.
     for (const char* caption : {"Plano Previdenciário - Benefícios Concedidos",
                                 "Plano Previdenciário - Benefícios a Conceder"}) {
         const report::TextItem* first = testsupport::findOnHalf(page, caption, true);
@@ -163,6 +172,31 @@ TEST(DemoBalancoPatrimonialLayoutTest, DeepCaptionsWrapAboveTheirAmountsInThePdf
         EXPECT_NE(text.find(t), std::string::npos) << t << " in:\n" << text;
     EXPECT_EQ(text.find("Conceder9"), std::string::npos) << text;
     EXPECT_EQ(text.find("Concedidos1"), std::string::npos) << text;
+}
+
+// Captions take the width their line leaves free, up to their own amount: on the sample none of these wraps.
+TEST(DemoBalancoPatrimonialLayoutTest, CaptionsReadOnOneLineLeftOfTheirAmounts)
+{
+    const report::Document doc = onDemoLedger<TFRMBALANCOPATRIMONIAL>();
+    ASSERT_FALSE(doc.pages.empty());
+    const report::Page& page = doc.pages[0];
+    const std::pair<const char*, bool> legendas[] = {
+        {"Fundos de Investimento de Renda Fixa", false},
+        {"Notas do Tesouro Nacional - Série B", false},
+        {"Custos e Despesas pagas Antecipadamente", false},
+        {"RESPONSABILIDADES POR VALORES, TÍTULOS E BENS", false},
+        {"PROVISÕES MATEMÁTICAS PREVIDENCIÁRIAS", true},
+        {"Plano Previdenciário - Benefícios Concedidos", true},
+        {"VALORES, TITULOS E BENS SOB RESPONSABILIDADE", true},
+    };
+    for (const auto& [legenda, direita] : legendas) {
+        const report::TextItem* linha = testsupport::findOnHalf(page, legenda, direita);
+        ASSERT_NE(linha, nullptr) << legenda;
+        EXPECT_EQ(linha->text, legenda);
+        const report::TextItem* valor = testsupport::beside(page, legenda, direita);
+        ASSERT_NE(valor, nullptr) << legenda;
+        EXPECT_LT(linha->box.right(), valor->box.x) << legenda;
+    }
 }
 
 // A line description as long as the tables hold (150 letters), typed over a fixed caption.
@@ -276,6 +310,43 @@ TEST_F(FullIdentificationAnnexIVTest, TextsWrapWithinTheirFields)
     const report::Document doc = document();
     EXPECT_TRUE(readsWhole(doc, filled("MARIA APARECIDA DOS SANTOS FERREIRA DE ALBUQUERQUE", 80)));
     report::writePdf(doc, testsupport::artifactPath("AnexoIV-identificacao-longa.pdf"));
+}
+
+// The annexes of an entity whose name fills its field, with their lines imported and saved, as the preview
+// shows them at two zooms and as their PDFs hold them: each text drawn where the layout measured it.
+class DeviceLayoutAnnexIITest : public anexo2::AnexoIITest {};
+class DeviceLayoutAnnexIIITest : public anexo3::AnexoIIITest {};
+class DeviceLayoutAnnexIVTest : public anexo4::AnexoIVTest {};
+
+TEST_F(DeviceLayoutAnnexIITest, EachTextDrawnWhereMeasuredOnScreensAndInThePdf)
+{
+    install("2012");
+    inst->exec(kEntidadeLonga);
+    withForm([&](Tfrmanexo4& form) {
+        import(form);
+        form.btnOk->click();
+        ASSERT_EQ(form.ModalResult, ui::Button::Ok);
+    });
+    testsupport::expectCleanOnDevices(document(), "AnexoII-devices");
+}
+
+TEST_F(DeviceLayoutAnnexIIITest, EachTextDrawnWhereMeasuredOnScreensAndInThePdf)
+{
+    inst->exec(kEntidadeLonga);
+    saveBimester();
+    testsupport::expectCleanOnDevices(document(), "AnexoIII-devices");
+}
+
+TEST_F(DeviceLayoutAnnexIVTest, EachTextDrawnWhereMeasuredOnScreensAndInThePdf)
+{
+    install("2012");
+    inst->exec(kEntidadeLonga);
+    withForm([&](Tfrmanexo2& form) {
+        import(form);
+        form.btnOk->click();
+        ASSERT_EQ(form.ModalResult, ui::Button::Ok);
+    });
+    testsupport::expectCleanOnDevices(document(), "AnexoIV-devices");
 }
 
 }  // namespace
