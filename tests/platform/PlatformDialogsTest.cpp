@@ -23,6 +23,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Translations.h"
 #include "support/ModalSteps.h"
+#include "support/UserFolders.h"
 #include "support/QtApp.h"
 
 namespace {
@@ -105,29 +106,7 @@ INSTANTIATE_TEST_SUITE_P(Respostas, DeleteConfirmationTest,
 
 // ---- the preview's save dialog ----
 
-// Points the user's home and configuration folders at a folder of the test while it lives.
-class UserFolders {
-public:
-    UserFolders()
-    {
-        for (const char* v : {"HOME", "XDG_CONFIG_HOME"})
-            if (const char* old = std::getenv(v)) saved_.emplace_back(v, std::string(old));
-            else saved_.emplace_back(v, std::nullopt);
-        setenv("HOME", qPrintable(home()), 1);
-        setenv("XDG_CONFIG_HOME", qPrintable(home() + "/.config"), 1);
-    }
-    ~UserFolders()
-    {
-        for (const auto& [v, old] : saved_)
-            if (old) setenv(v.c_str(), old->c_str(), 1);
-            else unsetenv(v.c_str());
-    }
-    QString home() const { return dir_.path(); }
-
-private:
-    QTemporaryDir dir_;
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
-};
+using testsupport::UserFolders;
 
 report::Document smallReport()
 {

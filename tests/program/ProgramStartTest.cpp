@@ -33,6 +33,7 @@
 #include "statements/BimonthlyAnnexForm.h"
 #include "support/Installation.h"
 #include "support/ModalSteps.h"
+#include "support/UserFolders.h"
 
 namespace {
 
@@ -245,30 +246,7 @@ TEST_F(ProgramStartTest, AnnexTypedThenViewedAndAnAnnualStatementOpenInThePrevie
                                                      "&Opções >>"}));
 }
 
-// Points the user's home and configuration folders at a folder of the test while it lives.
-class UserFolders {
-public:
-    UserFolders()
-    {
-        for (const char* v : {"HOME", "XDG_CONFIG_HOME"}) {
-            const char* old = std::getenv(v);
-            saved_.emplace_back(v, old ? std::optional<std::string>(old) : std::nullopt);
-        }
-        setenv("HOME", qPrintable(home()), 1);
-        setenv("XDG_CONFIG_HOME", qPrintable(home() + "/.config"), 1);
-    }
-    ~UserFolders()
-    {
-        for (const auto& [v, old] : saved_)
-            if (old) setenv(v.c_str(), old->c_str(), 1);
-            else unsetenv(v.c_str());
-    }
-    QString home() const { return dir_.path(); }
-
-private:
-    QTemporaryDir dir_;
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
-};
+using testsupport::UserFolders;
 
 // Qt's own dialogs format as in Brazil; the save dialog opens where the user saved last, also after the
 // program was closed and started again.

@@ -22,6 +22,7 @@
 namespace {
 
 using statementtest::amount;
+using statementtest::budgetRows;
 using statementtest::Rows;
 using Texts = std::vector<std::string>;
 
@@ -50,17 +51,6 @@ const Rows kDespesas = {
     {kEspecial, "4", "4", "90", "800,00", "250,00", "550,00"},
 };
 
-Rows dump(const db::ClientDataSet& cds, const std::vector<const char*>& texts)
-{
-    Rows out;
-    for (int r = 0; r < cds.recordCount(); ++r) {
-        out.emplace_back();
-        for (const char* f : texts) out.back().push_back(cds.valueAt(r, f).asString());
-        for (const char* f : {"PREVISAO", "EXECUCAO", "DIFERENCA"})
-            out.back().push_back(amount(cds.valueAt(r, f).asCurrency()));
-    }
-    return out;
-}
 
 Texts sums(const balanco_orcamentario::Somas& s)
 {
@@ -157,8 +147,8 @@ TEST_F(BalancoOrcamentarioNullsTest, GapsInTheProceduresCountAsZeroOnEveryLineSu
         f.FormCreate();
 
         // The rows, each with its forecast minus its execution.
-        EXPECT_EQ(dump(f.CDSATIVO, {"N1", "NOME1", "N2", "NOME2"}), kReceitas);
-        EXPECT_EQ(dump(f.CDSPASSIVO, {"TIPO", "CATEGORIA", "GRUPO", "MODALIDADE"}), kDespesas);
+        EXPECT_EQ(budgetRows(f.CDSATIVO, {"N1", "NOME1", "N2", "NOME2"}), kReceitas);
+        EXPECT_EQ(budgetRows(f.CDSPASSIVO, {"TIPO", "CATEGORIA", "GRUPO", "MODALIDADE"}), kDespesas);
         for (const db::ClientDataSet* cds : {&f.CDSATIVO, &f.CDSPASSIVO})
             for (int r = 0; r < cds->recordCount(); ++r) {
                 EXPECT_FALSE(cds->valueAt(r, "PREVISAO").isNull()) << r;

@@ -16,29 +16,18 @@ using balanco_orcamentario::CalculaResultado;
 using balanco_orcamentario::Resultado;
 using balanco_orcamentario::Somas;
 using statementtest::amount;
+using statementtest::budgetRows;
 using statementtest::Rows;
 
-// The rows of a data set in their order: the given texts, then the three amounts as "#,0.00;-#,0.00".
-Rows dump(const db::ClientDataSet& cds, const std::vector<const char*>& texts)
-{
-    Rows out;
-    for (int r = 0; r < cds.recordCount(); ++r) {
-        out.emplace_back();
-        for (const char* f : texts) out.back().push_back(cds.valueAt(r, f).asString());
-        for (const char* f : {"PREVISAO", "EXECUCAO", "DIFERENCA"})
-            out.back().push_back(amount(cds.valueAt(r, f).asCurrency()));
-    }
-    return out;
-}
 
 Rows receitas(const TFrmBalancoOrcamentario& f)
 {
-    return dump(f.CDSATIVO, {"N1", "NOME1", "N2", "NOME2"});
+    return budgetRows(f.CDSATIVO, {"N1", "NOME1", "N2", "NOME2"});
 }
 
 Rows despesas(const TFrmBalancoOrcamentario& f)
 {
-    return dump(f.CDSPASSIVO,
+    return budgetRows(f.CDSPASSIVO,
                 {"ORDEM", "TIPO", "CATEGORIA", "GRUPO", "MODALIDADE", "NCATEGORIA", "NGRUPO", "NMODALIDADE"});
 }
 

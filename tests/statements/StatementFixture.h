@@ -10,6 +10,7 @@
 
 #include "app/ProgramRun.h"
 #include "app/uPrincipalPrev.h"
+#include "platform/db/ClientDataSet.h"
 #include "platform/report/Document.h"
 #include "platform/report/NumberFormat.h"
 #include "platform/ui/ScriptedDialogs.h"
@@ -25,6 +26,20 @@ using Rows = std::vector<std::vector<std::string>>;
 inline std::string amount(Currency c)
 {
     return report::formatMask(c, "#,0.00;-#,0.00");
+}
+
+// The rows of a budget-balance data set in their order: the given texts, then PREVISAO, EXECUCAO and
+// DIFERENCA as amounts.
+inline Rows budgetRows(const db::ClientDataSet& cds, const std::vector<const char*>& texts)
+{
+    Rows out;
+    for (int r = 0; r < cds.recordCount(); ++r) {
+        out.emplace_back();
+        for (const char* f : texts) out.back().push_back(cds.valueAt(r, f).asString());
+        for (const char* f : {"PREVISAO", "EXECUCAO", "DIFERENCA"})
+            out.back().push_back(amount(cds.valueAt(r, f).asCurrency()));
+    }
+    return out;
 }
 
 // Form: the statement's form. Global: its global form variable, checked while it computes and after
