@@ -202,8 +202,13 @@ bool DataSetGrid::keepsRefusedText(QWidget* editor, Qt::FocusReason reason)
 void DataSetGrid::holdEditor(QWidget* editor)
 {
     if (openEditor() != editor) return;
+    const QPointer<QWidget> held(editor);
     editor->setFocus(Qt::OtherFocusReason);
     static_cast<DataSetDelegate*>(view_->itemDelegate())->takesText(editor, view_->currentIndex(), true);
+    // Where no window manager gives the activation back after a box, the form takes it itself.
+    if (!held || openEditor() != held) return;
+    if (!held->isActiveWindow()) held->activateWindow();
+    held->setFocus(Qt::OtherFocusReason);
 }
 
 void DataSetGrid::escapeEditor(QWidget* editor)

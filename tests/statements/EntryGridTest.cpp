@@ -1,5 +1,6 @@
 // The annex entry grids worked with keys and the mouse: a typed row stays in edit mode until it is
-// left, confirmed or cancelled; rows inserted and deleted; texts bounded by their field.
+// left, confirmed or cancelled; Escape undoes in two steps; a refused amount holds the form back with
+// the focus in its cell; rows inserted and deleted; texts bounded by their field; one current cell.
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -430,25 +431,36 @@ const char* const kRecusa1e23 =
     "O valor digitado não pode ser guardado exatamente: 1e23\rInforme um valor de -99.999.999.999,99 a "
     "99.999.999.999,99, com até quatro casas decimais.";
 
+// A click as the window system delivers it: while a modal box that the press brought up is shown,
+// the release goes to that box, not to the form.
+void clickUnderModalBoxes(QAbstractButton* button, const ui::ScriptedDialogs& dialogs)
+{
+    const size_t antes = dialogs.shown().size();
+    QTest::mousePress(button, Qt::LeftButton);
+    if (dialogs.shown().size() == antes) QTest::mouseRelease(button, Qt::LeftButton);
+}
+
 struct Retida {
     const char* nome;
-    std::function<void(Tfrmanexo4&)> aciona;  // the way out, tried three times
-    std::vector<Button> respostas;            // answers once the value is corrected
+    // The way out: tried with the value refused, again while another window is active, then corrected.
+    std::function<void(Tfrmanexo4&, const ui::ScriptedDialogs&)> aciona;
+    std::vector<Button> respostas;                          // answers once the value is corrected
     std::function<void(const ui::RecordedDialog&)> depois;  // the dialog then shown, if any
-    Button resultado;                         // how the form closed at last (None: open)
-    bool salvo;                               // the corrected value was saved
+    Button resultado;                                       // how the form closed at last (None: open)
+    bool salvo;                                             // the corrected value was saved
 };
 
-void closeBox(Tfrmanexo4& f)
+void closeBox(Tfrmanexo4& f, const ui::ScriptedDialogs&)
 {
     ASSERT_NE(f.windowHandle(), nullptr);
     f.windowHandle()->close();
 }
 
 const Retida kRetidas[] = {
-    {"OkClicked", [](Tfrmanexo4& f) { gridtest::click(f.btnOk); }, {}, {}, Button::Ok, true},
-    {"CancelaClicked", [](Tfrmanexo4& f) { gridtest::click(f.BtnCancelar); }, {}, {}, Button::Cancel, false},
-    {"ImportarClicked", [](Tfrmanexo4& f) { gridtest::click(f.BitBtn1); }, {Button::No},
+    {"OkClicked", [](Tfrmanexo4& f, const auto& d) { clickUnderModalBoxes(f.btnOk, d); }, {}, {}, Button::Ok, true},
+    {"CancelaClicked", [](Tfrmanexo4& f, const auto& d) { clickUnderModalBoxes(f.BtnCancelar, d); }, {}, {},
+     Button::Cancel, false},
+    {"ImportarClicked", [](Tfrmanexo4& f, const auto& d) { clickUnderModalBoxes(f.BitBtn1, d); }, {Button::No},
      [](const ui::RecordedDialog& d) {
          bimestertest::expectYesNoQuestion(d, "Deseja que o programa importe as informações da contabilidade ?");
      },
@@ -467,10 +479,18 @@ TEST_P(GridRefusalTest, EditorKeepsTheFocusWithTheTextUntilCorrected)
         gridtest::focusCell(form, 0, 1);  // VALOR1 of line 1/10
         const QModelIndex celula = form.DBGrid1->currentIndex();
         gridtest::type("1e23");
+        // A window that takes the activation, as a box does where no window manager gives it back.
+        QWidget outra;
+        outra.resize(100, 100);
         for (int tentativa = 1; tentativa <= 2; ++tentativa) {
             SCOPED_TRACE(tentativa);
+            if (tentativa == 2) {
+                outra.show();
+                outra.activateWindow();
+                ASSERT_TRUE(QTest::qWaitForWindowActive(&outra));
+            }
             dialogs.answer(Button::Ok);
-            c.aciona(form);
+            c.aciona(form, dialogs);
             gridtest::settle();
             ASSERT_EQ(dialogs.shown().size(), static_cast<size_t>(tentativa)) << "only the warning";
             EXPECT_EQ(dialogs.shown().back().text, kRecusa1e23);
@@ -482,18 +502,20 @@ TEST_P(GridRefusalTest, EditorKeepsTheFocusWithTheTextUntilCorrected)
             QLineEdit* editor = gridtest::editor(form);
             ASSERT_NE(editor, nullptr);
             EXPECT_EQ(editor->text(), "1e23");
+            EXPECT_EQ(QApplication::activeWindow(), &form);
             EXPECT_EQ(QApplication::focusWidget(), editor) << "the editor holds the focus";
             EXPECT_FALSE(form.btnOk->isDown());
             EXPECT_FALSE(form.BtnCancelar->isDown());
             EXPECT_FALSE(form.BitBtn1->isDown());
         }
+        outra.hide();
         // Corrected where the focus is, the same way out works.
         press(Qt::Key_A, Qt::ControlModifier);
         gridtest::type("1234,56");
         ASSERT_NE(gridtest::editor(form), nullptr);
         EXPECT_EQ(gridtest::editor(form)->text(), "1234,56");
         for (Button b : c.respostas) dialogs.answer(b);
-        c.aciona(form);
+        c.aciona(form, dialogs);
         gridtest::settle();
         EXPECT_EQ(dialogs.pendingAnswers(), 0u);
         ASSERT_EQ(dialogs.shown().size(), c.depois ? 3u : 2u);
