@@ -110,9 +110,11 @@ void BimonthlyAnnexForm::setUpGrid(db::ClientDataSet& Lines, std::vector<ui::Dat
     for (int largura : Widths) DBGrid1->setColumnWidth(coluna++, largura);
     DBGrid1->verticalHeader()->setDefaultSectionSize(18);
 
-    connect(BitBtn1, &QPushButton::clicked, this, guarded([this] { BitBtn1Click(); }));
     // A cell still open in its editor is written to its row first, as leaving the grid does.
     // A typed value refused there keeps the form as it is, to be corrected.
+    connect(BitBtn1, &QPushButton::clicked, this, guarded([this] {
+                if (edicao_->commitEditor()) BitBtn1Click();
+            }));
     connect(btnOk, &QPushButton::clicked, this, guarded([this] {
                 if (edicao_->commitEditor()) btnOkClick();
             }));

@@ -1,10 +1,16 @@
 #include "platform/ui/DataSetGrid.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMetaProperty>
+#include <QMouseEvent>
 #include <QPersistentModelIndex>
+#include <QPointer>
 #include <QTableView>
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 #include "platform/db/ClientDataSet.h"
 #include "platform/ui/Application.h"
@@ -26,10 +32,57 @@ bool emptyNewRow(const db::ClientDataSet& ds)
     return ds.state() == db::DataSetState::Insert && !ds.modified();
 }
 
+// The text of a cell editor differs from the cell's, or was typed over.
+bool textChanged(const QWidget* editor, const QModelIndex& cell)
+{
+    if (auto* line = qobject_cast<const QLineEdit*>(editor); line && line->isModified()) return true;
+    return editor->metaObject()->userProperty().read(editor) != cell.data(Qt::EditRole);
+}
+
 Qt::KeyboardModifiers modifiers(const QKeyEvent* key)
 {
     return key->modifiers() & ~Qt::KeypadModifier;
 }
+
+// Eats one click of the mouse, from the press to the release of every button, wherever it goes,
+// then runs `then`.
+class ClickSwallower : public QObject {
+public:
+    ClickSwallower(QObject* parent, std::function<void()> then) : QObject(parent), then_(std::move(then))
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!watched->isWidgetType()) return false;  // the window's own handling sees the whole click
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+            return true;
+        case QEvent::MouseButtonRelease:
+            if (static_cast<QMouseEvent*>(event)->buttons() == Qt::NoButton) finish();
+            return true;
+        case QEvent::KeyPress:  // a release that never came
+            finish();
+            return false;
+        default:
+            return false;
+        }
+    }
+
+private:
+    void finish()
+    {
+        qApp->removeEventFilter(this);
+        QMetaObject::invokeMethod(parent(), std::move(then_), Qt::QueuedConnection);
+        deleteLater();
+    }
+
+    std::function<void()> then_;
+};
 
 // The cell editors: bounded by the field's size, putting the row in edit mode at the first
 // keystroke, writing the cell on Enter without posting the row.
@@ -55,11 +108,19 @@ protected:
     bool eventFilter(QObject* object, QEvent* event) override
     {
         auto* editor = qobject_cast<QWidget*>(object);
+        // A text that cannot be taken is not committed when the focus leaves: the editor keeps it.
+        if (editor && event->type() == QEvent::FocusOut &&
+            grid_->keepsRefusedText(editor, static_cast<QFocusEvent*>(event)->reason()))
+            return false;
         if (editor && event->type() == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(event);
             if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && modifiers(key) == Qt::NoModifier) {
                 emit commitData(editor);
                 emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+                return true;
+            }
+            if (key->key() == Qt::Key_Escape && modifiers(key) == Qt::NoModifier) {
+                grid_->escapeEditor(editor);
                 return true;
             }
             if (key->key() == Qt::Key_Delete && modifiers(key) == Qt::ControlModifier) {
@@ -81,6 +142,9 @@ DataSetGrid::DataSetGrid(QTableView* view, DataSetModel* model) : QObject(view),
 {
     view_->setItemDelegate(new GridDelegate(this));
     view_->installEventFilter(this);
+    // One current cell, the only one selected: Shift with the arrows or a drag moves it, as any move does.
+    view_->setSelectionMode(QAbstractItemView::SingleSelection);
+    view_->setSelectionBehavior(QAbstractItemView::SelectItems);
     // The view submits the model at every change of row, also when the row that changes is the one
     // just inserted: setCurrentRow posts the row that is left instead.
     QObject::disconnect(view_->selectionModel(), SIGNAL(currentRowChanged(QModelIndex, QModelIndex)), model_,
@@ -101,13 +165,59 @@ bool DataSetGrid::commitEditor()
 {
     auto* delegate = static_cast<DataSetDelegate*>(view_->itemDelegate());
     QWidget* editor = openEditor();
-    // Refused when the focus left the cell and not corrected since: told once already.
-    if (delegate->refusalPending(editor)) return false;
-    if (editor) {
-        emit delegate->commitData(editor);
-        emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    // A refused cell about to be edited again: told already.
+    if (!editor) return !delegate->refusalPending();
+    if (!delegate->takesText(editor, view_->currentIndex(), false)) {
+        holdEditor(editor);
+        return false;
     }
+    emit delegate->commitData(editor);
+    emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
     return !delegate->refusalPending();
+}
+
+bool DataSetGrid::keepsRefusedText(QWidget* editor, Qt::FocusReason reason)
+{
+    QWidget* to = QApplication::focusWidget();
+    if (!editor->isVisible() || (to && (to == editor || editor->isAncestorOf(to)))) return false;
+    auto* delegate = static_cast<DataSetDelegate*>(view_->itemDelegate());
+    if (openEditor() != editor || delegate->takesText(editor, view_->currentIndex(), false)) return false;
+    // Another window or a popup: the editor has the focus back when its window does.
+    if (!to || to->window() != editor->window() || reason == Qt::ActiveWindowFocusReason ||
+        reason == Qt::PopupFocusReason)
+        return true;
+    // Another widget of the form: the click that took the focus does nothing, the editor takes the
+    // focus back and the user is told why.
+    const QPointer<QWidget> back(editor);
+    auto hold = guarded([this, back] {
+        if (back) holdEditor(back);
+    });
+    if (reason == Qt::MouseFocusReason)
+        new ClickSwallower(this, hold);
+    else
+        QMetaObject::invokeMethod(this, hold, Qt::QueuedConnection);
+    return true;
+}
+
+void DataSetGrid::holdEditor(QWidget* editor)
+{
+    if (openEditor() != editor) return;
+    const QPointer<QWidget> held(editor);
+    editor->setFocus(Qt::OtherFocusReason);
+    static_cast<DataSetDelegate*>(view_->itemDelegate())->takesText(editor, view_->currentIndex(), true);
+    // Where no window manager gives the activation back after a box, the form takes it itself.
+    if (!held || openEditor() != held) return;
+    if (!held->isActiveWindow()) held->activateWindow();
+    held->setFocus(Qt::OtherFocusReason);
+}
+
+void DataSetGrid::escapeEditor(QWidget* editor)
+{
+    auto* delegate = static_cast<DataSetDelegate*>(view_->itemDelegate());
+    const bool changed = textChanged(editor, view_->currentIndex());
+    delegate->dropRefusal();
+    emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    if (!changed && editing(model_->dataSet())) model_->revert();
 }
 
 void DataSetGrid::deleteCurrentRow()

@@ -271,6 +271,12 @@ void DataSetModel::writeTyped(const db::DataField& field, const QString& text) c
     }
 }
 
+void DataSetModel::checkTyped(const QModelIndex& index, const QString& text) const
+{
+    const int f = fieldOf(index.column());
+    if (index.isValid() && f >= 0 && numeric(f) && !text.trimmed().isEmpty()) parseAmount(text);
+}
+
 bool DataSetModel::moveToRow(int row)
 {
     if (!ds_->active() || row < 0 || row >= rowCount() || ds_->recNo() == row + 1) return true;
@@ -363,6 +369,27 @@ bool DataSetDelegate::refusalPending(const QWidget* editor) const
     return !editor || editor->metaObject()->userProperty().read(editor) == refused_;
 }
 
+bool DataSetDelegate::takesText(const QWidget* editor, const QModelIndex& index, bool tell) const
+{
+    auto* model = dynamic_cast<const DataSetModel*>(index.model());
+    if (!model) return true;
+    try {
+        model->checkTyped(index, editor->metaObject()->userProperty().read(editor).toString());
+        return true;
+    } catch (const EConvertError& e) {
+        if (tell) tellRefused(e);
+        return false;
+    }
+}
+
+void DataSetDelegate::tellRefused(const std::exception& e) const
+{
+    if (dynamic_cast<const EAmountOutOfRange*>(&e))
+        showMessage(e.what(), "Atenção", Icon::Warning);
+    else
+        application().HandleException(e);
+}
+
 void DataSetDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
 {
     const QVariant digitado = editor->metaObject()->userProperty().read(editor);
@@ -372,10 +399,7 @@ void DataSetDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, c
     } catch (const EConvertError& e) {
         // No exception through the view: it would stay committing. The view closes this editor;
         // a new one opens on the same cell with the typed text.
-        if (dynamic_cast<const EAmountOutOfRange*>(&e))
-            showMessage(e.what(), "Atenção", Icon::Warning);
-        else
-            application().HandleException(e);
+        tellRefused(e);
         auto* view = qobject_cast<QAbstractItemView*>(parent());
         for (QWidget* w = editor->parentWidget(); w && !view; w = w->parentWidget())
             view = qobject_cast<QAbstractItemView*>(w);

@@ -81,6 +81,9 @@ public:
     // The grid's current row is the data set's: moving there posts a row being edited elsewhere
     // (or drops it when BeforePost refuses it). False when the post was refused.
     bool setCurrentRow(int row);
+    // Raises what writing the text into the cell would raise (a conversion error, an amount out of
+    // range), writing nothing.
+    void checkTyped(const QModelIndex& index, const QString& text) const;
     // The most characters a cell takes: the size of a text field, 0 when unbounded.
     int maxLength(const QModelIndex& index) const;
     // True while the data set is changing its rows (between its about-to and done notices).
@@ -118,11 +121,18 @@ public:
     // A typed value was refused and is still to be corrected or cancelled (Escape): its warning was
     // shown; `editor`, when open, still holds the refused text.
     bool refusalPending(const QWidget* editor = nullptr) const;
+    // The refused text was dropped from its editor.
+    void dropRefusal() { refused_ = QVariant(); }
+    // Whether the editor's text can be written into the cell; when not, and `tell`, the user is told
+    // why as a refused commit tells it.
+    bool takesText(const QWidget* editor, const QModelIndex& index, bool tell) const;
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
 
 private:
+    void tellRefused(const std::exception& e) const;
+
     mutable QVariant refused_;  // the refused text, until a value is taken or the edit is cancelled
 };
 

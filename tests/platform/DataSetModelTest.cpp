@@ -114,6 +114,34 @@ TEST_F(DataSetModelTest, TextCellsTakeNoMoreCharactersThanTheirField)
     EXPECT_EQ(model.maxLength(model.index(0, 2)), 0);
 }
 
+// A typed text is checked as it would be written, nothing reaching the row: the grid keeps a text
+// that cannot be taken in its editor.
+TEST_F(DataSetModelTest, TypedTextIsCheckedWithoutWriting)
+{
+    struct Caso {
+        int column;
+        const char* text;
+        bool taken;
+    };
+    const Caso casos[] = {
+        {1, "1.234,56", true}, {1, "", true},         {1, "-0,0001", true},        {1, "1e23", false},
+        {1, "12x", false},     {1, "0,00001", false}, {0, "1e23", true},           {0, "qualquer texto", true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.text);
+        bool taken = true;
+        try {
+            model.checkTyped(model.index(0, c.column), QString::fromUtf8(c.text));
+        } catch (const EConvertError&) {
+            taken = false;
+        }
+        EXPECT_EQ(taken, c.taken);
+        EXPECT_EQ(cds.state(), db::DataSetState::Browse);
+        EXPECT_EQ(text(0, 0), "Receita");
+        EXPECT_EQ(text(0, 1), "1.250,50");
+    }
+}
+
 TEST_F(DataSetModelTest, AbortedPostKeepsTheEditOut)
 {
     cds.BeforePost = [](db::ClientDataSet& ds) {

@@ -1,7 +1,12 @@
 // The annex entry grids worked with keys and the mouse: a typed row stays in edit mode until it is
-// left, confirmed or cancelled; rows inserted and deleted; texts bounded by their field.
+// left, confirmed or cancelled; Escape undoes in two steps; a refused amount holds the form back with
+// the focus in its cell; rows inserted and deleted; texts bounded by their field; one current cell.
+#include <QApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QTest>
+#include <QWindow>
 #include <functional>
 
 #include "AnexoIIFixture.h"
@@ -37,8 +42,9 @@ struct Digitacao {
 };
 
 const Digitacao kDigitacoes[] = {
-    {"EscapeCancelsTheRowsEdit", [](Tfrmanexo2&, int) { press(Qt::Key_Escape); }, DataSetState::Browse, 0, "0,00",
-     Button::None, 0.0},
+    // Escape drops the open editor's text; the row stays in edit mode for a second Escape.
+    {"EscapeDropsTheEditorsTextAndKeepsTheRowInEditMode", [](Tfrmanexo2&, int) { press(Qt::Key_Escape); },
+     DataSetState::Edit, 0, "0,00", Button::None, 0.0},
     {"EscapeAfterEnterStillCancelsIt",
      [](Tfrmanexo2&, int) {
          press(Qt::Key_Return);
@@ -351,6 +357,259 @@ TEST_P(GridTextLengthTest, TypingStopsAtTheFieldsSize)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GridTextLengthTest, ::testing::ValuesIn(kTextos),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
+// ---- Escape undoes in two steps (Annex II, bimester 6, second line) ----
+
+struct Desfazer {
+    const char* nome;
+    int escapes;
+    DataSetState estado;   // CDSMES afterwards
+    const char* novembro;  // the cells as shown
+    const char* dezembro;
+    Button resultado;      // how the form closed (None: open, then "&Ok" is clicked)
+    double guardado1;      // VALOR1 and VALOR2 of the line in the table
+    double guardado2;
+};
+
+const Desfazer kDesfazeres[] = {
+    {"FirstEscapeDropsOnlyTheOpenEditorsText", 1, DataSetState::Edit, "100,00", "0,00", Button::None, 100.0, 0.0},
+    {"SecondEscapeCancelsTheRowsEdit", 2, DataSetState::Browse, "0,00", "0,00", Button::None, 0.0, 0.0},
+    {"ThirdEscapeGoesToTheForm", 3, DataSetState::Browse, "0,00", "0,00", Button::Cancel, 0.0, 0.0},
+};
+
+class GridEscapeTest : public anexo2::AnexoIITest, public ::testing::WithParamInterface<Desfazer> {};
+
+TEST_P(GridEscapeTest, TwoCellsTypedThenEscape)
+{
+    const Desfazer& c = GetParam();
+    install("2012");
+    withForm([&](Tfrmanexo4& form) { form.btnOk->click(); }, 5);  // the bimester's lines saved at zero
+    int grupo = 0, seq = 0;
+    withForm(
+        [&](Tfrmanexo4& form) {
+            ASSERT_EQ(form.ColumnTitle(1), "NOVEMBRO");
+            grupo = static_cast<int>(mes().valueAt(1, "GRUPO").asInteger());
+            seq = static_cast<int>(mes().valueAt(1, "SEQ").asInteger());
+            gridtest::focusCell(form, 0, 0);
+            gridtest::clickCell(form, 1, 1);
+            ASSERT_EQ(form.DBGrid1->currentIndex(), form.DataSource2->index(1, 1));
+            gridtest::type("100");
+            press(Qt::Key_Tab);
+            gridtest::type("200");
+            ASSERT_NE(gridtest::editor(form), nullptr);
+            for (int i = 0; i < c.escapes; ++i) {
+                ASSERT_TRUE(form.isVisible()) << "closed before Escape " << i + 1;
+                press(Qt::Key_Escape);
+            }
+            EXPECT_EQ(gridtest::editor(form), nullptr) << "no editor left open";
+            EXPECT_EQ(mes().state(), c.estado);
+            EXPECT_EQ(mes().ChangeCount(), 0);
+            EXPECT_EQ(gridtest::shown(form, 1, 1), c.novembro);
+            EXPECT_EQ(gridtest::shown(form, 1, 2), c.dezembro);
+            EXPECT_EQ(form.ModalResult, c.resultado);
+            if (c.resultado == Button::None) {
+                gridtest::click(form.btnOk);
+                EXPECT_EQ(form.ModalResult, Button::Ok);
+            }
+        },
+        5);
+    EXPECT_TRUE(dialogs.shown().empty());
+    const DataPacket p = stored("WHERE BIM = 6 AND GRUPO = " + std::to_string(grupo) + " AND SEQ = " +
+                                std::to_string(seq));
+    ASSERT_EQ(p.rows.size(), 1u);
+    EXPECT_EQ(p.rows[0][5].asDouble(), c.guardado1);
+    EXPECT_EQ(p.rows[0][6].asDouble(), c.guardado2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GridEscapeTest, ::testing::ValuesIn(kDesfazeres),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
+// ---- a refused amount holds every way out back until it is corrected (Annex II, line 1/10) ----
+
+const char* const kRecusa1e23 =
+    "O valor digitado não pode ser guardado exatamente: 1e23\rInforme um valor de -99.999.999.999,99 a "
+    "99.999.999.999,99, com até quatro casas decimais.";
+
+// A click as the window system delivers it: while a modal box that the press brought up is shown,
+// the release goes to that box, not to the form.
+void clickUnderModalBoxes(QAbstractButton* button, const ui::ScriptedDialogs& dialogs)
+{
+    const size_t antes = dialogs.shown().size();
+    QTest::mousePress(button, Qt::LeftButton);
+    if (dialogs.shown().size() == antes) QTest::mouseRelease(button, Qt::LeftButton);
+}
+
+struct Retida {
+    const char* nome;
+    // The way out: tried with the value refused, again while another window is active, then corrected.
+    std::function<void(Tfrmanexo4&, const ui::ScriptedDialogs&)> aciona;
+    std::vector<Button> respostas;                          // answers once the value is corrected
+    std::function<void(const ui::RecordedDialog&)> depois;  // the dialog then shown, if any
+    Button resultado;                                       // how the form closed at last (None: open)
+    bool salvo;                                             // the corrected value was saved
+};
+
+void closeBox(Tfrmanexo4& f, const ui::ScriptedDialogs&)
+{
+    ASSERT_NE(f.windowHandle(), nullptr);
+    f.windowHandle()->close();
+}
+
+const Retida kRetidas[] = {
+    {"OkClicked", [](Tfrmanexo4& f, const auto& d) { clickUnderModalBoxes(f.btnOk, d); }, {}, {}, Button::Ok, true},
+    {"CancelaClicked", [](Tfrmanexo4& f, const auto& d) { clickUnderModalBoxes(f.BtnCancelar, d); }, {}, {},
+     Button::Cancel, false},
+    {"ImportarClicked", [](Tfrmanexo4& f, const auto& d) { clickUnderModalBoxes(f.BitBtn1, d); }, {Button::No},
+     [](const ui::RecordedDialog& d) {
+         bimestertest::expectYesNoQuestion(d, "Deseja que o programa importe as informações da contabilidade ?");
+     },
+     Button::None, false},
+    {"CloseBox", closeBox, {}, {}, Button::Cancel, false},
+};
+
+class GridRefusalTest : public anexo2::AnexoIITest, public ::testing::WithParamInterface<Retida> {};
+
+TEST_P(GridRefusalTest, EditorKeepsTheFocusWithTheTextUntilCorrected)
+{
+    const Retida& c = GetParam();
+    install("2012");
+    withForm([&](Tfrmanexo4& form) { form.btnOk->click(); });  // the bimester's lines saved at zero
+    withForm([&](Tfrmanexo4& form) {
+        gridtest::focusCell(form, 0, 1);  // VALOR1 of line 1/10
+        const QModelIndex celula = form.DBGrid1->currentIndex();
+        gridtest::type("1e23");
+        // A window that takes the activation, as a box does where no window manager gives it back.
+        QWidget outra;
+        outra.resize(100, 100);
+        for (int tentativa = 1; tentativa <= 2; ++tentativa) {
+            SCOPED_TRACE(tentativa);
+            if (tentativa == 2) {
+                outra.show();
+                outra.activateWindow();
+                ASSERT_TRUE(QTest::qWaitForWindowActive(&outra));
+            }
+            dialogs.answer(Button::Ok);
+            c.aciona(form, dialogs);
+            gridtest::settle();
+            ASSERT_EQ(dialogs.shown().size(), static_cast<size_t>(tentativa)) << "only the warning";
+            EXPECT_EQ(dialogs.shown().back().text, kRecusa1e23);
+            EXPECT_EQ(dialogs.shown().back().caption, "Atenção");
+            EXPECT_EQ(dialogs.shown().back().icon, ui::Icon::Warning);
+            EXPECT_EQ(form.ModalResult, Button::None);
+            EXPECT_TRUE(form.isVisible());
+            EXPECT_EQ(form.DBGrid1->currentIndex(), celula);
+            QLineEdit* editor = gridtest::editor(form);
+            ASSERT_NE(editor, nullptr);
+            EXPECT_EQ(editor->text(), "1e23");
+            EXPECT_EQ(QApplication::activeWindow(), &form);
+            EXPECT_EQ(QApplication::focusWidget(), editor) << "the editor holds the focus";
+            EXPECT_FALSE(form.btnOk->isDown());
+            EXPECT_FALSE(form.BtnCancelar->isDown());
+            EXPECT_FALSE(form.BitBtn1->isDown());
+        }
+        outra.hide();
+        // Corrected where the focus is, the same way out works.
+        press(Qt::Key_A, Qt::ControlModifier);
+        gridtest::type("1234,56");
+        ASSERT_NE(gridtest::editor(form), nullptr);
+        EXPECT_EQ(gridtest::editor(form)->text(), "1234,56");
+        for (Button b : c.respostas) dialogs.answer(b);
+        c.aciona(form, dialogs);
+        gridtest::settle();
+        EXPECT_EQ(dialogs.pendingAnswers(), 0u);
+        ASSERT_EQ(dialogs.shown().size(), c.depois ? 3u : 2u);
+        if (c.depois) c.depois(dialogs.shown().back());
+        EXPECT_EQ(form.ModalResult, c.resultado);
+        if (c.resultado == Button::None) {
+            EXPECT_EQ(gridtest::shown(form, 0, 1), "1.234,56");
+        }
+    });
+    const DataPacket linha = stored("WHERE BIM = 3 AND GRUPO = 1 AND SEQ = 10");
+    ASSERT_EQ(linha.rows.size(), 1u);
+    EXPECT_EQ(linha.rows[0][5].asDouble(), c.salvo ? 1234.56 : 0.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GridRefusalTest, ::testing::ValuesIn(kRetidas),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
+// ---- one current cell, the only one selected and painted (Annex IV, from the value of the third line) ----
+
+struct Selecao {
+    const char* nome;
+    std::function<void(Tfrmanexo2&)> move;
+    int linha, coluna;  // the current cell afterwards; column -1: the last one shown
+};
+
+// Presses the left button on one cell, drags to another and releases it there.
+void drag(Tfrmanexo2& f, int deLinha, int deColuna, int ateLinha, int ateColuna)
+{
+    QWidget* vp = f.DBGrid1->viewport();
+    const QPoint de = f.DBGrid1->visualRect(f.DataSource2->index(deLinha, deColuna)).center();
+    const QPoint ate = f.DBGrid1->visualRect(f.DataSource2->index(ateLinha, ateColuna)).center();
+    QTest::mousePress(vp, Qt::LeftButton, Qt::NoModifier, de);
+    QTest::mouseMove(vp, (de + ate) / 2);
+    QTest::mouseMove(vp, ate);
+    QTest::mouseRelease(vp, Qt::LeftButton, Qt::NoModifier, ate);
+}
+
+const Selecao kSelecoes[] = {
+    {"ShiftDown",
+     [](Tfrmanexo2&) {
+         press(Qt::Key_Down, Qt::ShiftModifier);
+         press(Qt::Key_Down, Qt::ShiftModifier);
+     },
+     4, 1},
+    {"ShiftRight", [](Tfrmanexo2&) { press(Qt::Key_Right, Qt::ShiftModifier); }, 2, 2},
+    {"ShiftUpThenShiftLeft",
+     [](Tfrmanexo2&) {
+         press(Qt::Key_Up, Qt::ShiftModifier);
+         press(Qt::Key_Left, Qt::ShiftModifier);
+     },
+     1, 0},
+    {"DragDownAndRight", [](Tfrmanexo2& f) { drag(f, 2, 1, 5, 2); }, 5, 2},
+    {"ColumnTitleClicked",
+     [](Tfrmanexo2& f) {
+         QHeaderView* titulos = f.DBGrid1->horizontalHeader();
+         QTest::mouseClick(titulos->viewport(), Qt::LeftButton, Qt::NoModifier,
+                           QPoint(titulos->sectionViewportPosition(2) + 5, titulos->height() / 2));
+     },
+     2, 1},
+    {"CtrlHome", [](Tfrmanexo2&) { press(Qt::Key_Home, Qt::ControlModifier); }, 0, 0},
+    {"CtrlEnd", [](Tfrmanexo2&) { press(Qt::Key_End, Qt::ControlModifier); }, 10, -1},
+    {"CtrlEndThenCtrlHome",
+     [](Tfrmanexo2&) {
+         press(Qt::Key_End, Qt::ControlModifier);
+         press(Qt::Key_Home, Qt::ControlModifier);
+     },
+     0, 0},
+};
+
+class GridSelectionTest : public anexo4::AnexoIVTest, public ::testing::WithParamInterface<Selecao> {};
+
+TEST_P(GridSelectionTest, OneCurrentCell)
+{
+    const Selecao& c = GetParam();
+    install("2018");
+    withForm([&](Tfrmanexo2& form) {
+        gridtest::focusCell(form, 2, 1);
+        c.move(form);
+        QTableView* grade = form.DBGrid1;
+        int coluna = c.coluna;
+        if (coluna < 0) {
+            coluna = form.DataSource2->columnCount() - 1;
+            while (grade->isColumnHidden(coluna)) --coluna;
+        }
+        const QModelIndex atual = form.DataSource2->index(c.linha, coluna);
+        EXPECT_EQ(grade->currentIndex(), atual);
+        EXPECT_EQ(grade->selectionModel()->selectedIndexes(), QModelIndexList{atual});
+        EXPECT_EQ(gridtest::highlightedCells(form), QModelIndexList{atual});
+        EXPECT_EQ(mes().state(), DataSetState::Browse);
+    });
+    EXPECT_TRUE(dialogs.shown().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GridSelectionTest, ::testing::ValuesIn(kSelecoes),
                          [](const auto& info) { return std::string(info.param.nome); });
 
 }  // namespace

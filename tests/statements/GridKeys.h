@@ -4,9 +4,12 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QColor>
+#include <QImage>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
+#include <cstdlib>
 #include <string>
 
 #include "statements/BimonthlyAnnexForm.h"
@@ -65,6 +68,39 @@ inline QLineEdit* typeOverCell(BimonthlyAnnexForm& form, const char* text)
     editor->selectAll();
     QTest::keyClicks(editor, text);
     return editor;
+}
+
+// Lets queued work run: a refused cell is told and edited again after the event that left it.
+inline void settle()
+{
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+}
+
+// The visible cells of the grid painted in the colour of a selected or current cell (RGB 247, 222, 156),
+// as the grid draws itself; the style may lay a translucent focus frame over the current one.
+inline QModelIndexList highlightedCells(BimonthlyAnnexForm& form)
+{
+    const QColor highlight(247, 222, 156);
+    auto near = [&](const QColor& c) {
+        return std::abs(c.red() - highlight.red()) <= 32 && std::abs(c.green() - highlight.green()) <= 32 &&
+               std::abs(c.blue() - highlight.blue()) <= 32;
+    };
+    QTableView* grid = form.DBGrid1;
+    const QImage image = grid->viewport()->grab().toImage();
+    QModelIndexList painted;
+    for (int row = 0; row < form.DataSource2->rowCount(); ++row)
+        for (int column = 0; column < form.DataSource2->columnCount(); ++column) {
+            if (grid->isColumnHidden(column)) continue;
+            const QModelIndex cell = form.DataSource2->index(row, column);
+            const QRect r = grid->visualRect(cell).intersected(image.rect());
+            if (r.isEmpty()) continue;
+            // Most of the cell: its text and frame cover the rest.
+            int inColour = 0;
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                for (int x = r.left(); x <= r.right(); ++x) inColour += near(image.pixelColor(x, y));
+            if (2 * inColour > r.width() * r.height()) painted.append(cell);
+        }
+    return painted;
 }
 
 // The cell editor open on the current cell, if any.
