@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <algorithm>
+#include <variant>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,17 @@ int occurrence(const DataPacket& p, int row, const Chave& chave)
     for (int r = 0; r < row; ++r)
         if (keyOf(p, r) == chave) ++n;
     return n;
+}
+
+// A value as the user left it: a cell only opened and left holds an empty text where it held nothing.
+bool sameAsLeft(const Value& a, const Value& b)
+{
+    if (a == b) return true;
+    const auto empty = [](const Value& v) {
+        const auto* text = std::get_if<std::string>(&v.storage());
+        return v.isNull() || (text && text->empty());
+    };
+    return empty(a) && empty(b);
 }
 
 // The database's reasons (the first three that differ) and how many lines stayed unsaved.
@@ -205,7 +217,7 @@ void BimonthlyAnnexForm::reloadKeepingTyped(db::ClientDataSet& Lines, const std:
             const std::string& nome = digitado.fields[c].name;
             if (nome == "BIM" || nome == "GRUPO" || nome == "SEQ" || Lines.fieldIndex(nome) < 0) continue;
             const Value& valor = digitado.rows[static_cast<size_t>(r)][c];
-            if (base >= 0 && valor == inicio.value(static_cast<size_t>(base), nome)) continue;
+            if (base >= 0 && sameAsLeft(valor, inicio.value(static_cast<size_t>(base), nome))) continue;
             campos.emplace_back(nome, valor);
         }
         if (campos.empty()) continue;

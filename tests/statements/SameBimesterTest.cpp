@@ -117,6 +117,23 @@ void digita(Usuario& u, const Digitado& d)
 }
 
 
+// Opens the cell editor on a line's first value column and leaves it with Enter, typing nothing.
+void abreESai(Usuario& u, const Digitado& d)
+{
+    u.age([&] {
+        BimonthlyAnnexForm& form = *u.form;
+        form.show();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        form.DBGrid1->setFocus();
+        form.DBGrid1->setCurrentIndex(form.DataSource2->index(rowOf(*u.linhas, d.grupo, d.seq), 1));
+        form.DBGrid1->edit(form.DBGrid1->currentIndex());
+        QLineEdit* editor = gridtest::editor(form);
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClick(editor, Qt::Key_Return);
+    });
+}
+
 void confirma(Usuario& u)
 {
     u.age([&] { gridtest::click(u.form->btnOk); });
@@ -387,6 +404,38 @@ TEST_F(AnexoIIStoredTwiceTest, BimesterStoredTwiceStillOpensAndPrintsAndNewBimes
     EXPECT_EQ(stored("WHERE BIM = 4 AND GRUPO = 1 AND SEQ = 10").rows.at(0)[5].asDouble(), 111.0);
     EXPECT_EQ(stored("WHERE BIM = 4 AND GRUPO = 1 AND SEQ = 30").rows.at(0)[5].asDouble(), 222.0);
     EXPECT_EQ(stored("WHERE BIM = 3").rows.size(), 74u);
+}
+
+
+// A cell of a new Annex III line that the refused user only opened and left: the text the other user
+// stored there stays, and only what was typed is carried over.
+using AnexoIIIOpenedCellTest = anexo3::AnexoIIITest;
+
+TEST_F(AnexoIIIOpenedCellTest, ACellOnlyOpenedKeepsWhatTheOtherUserStored)
+{
+    run(
+        [&] {
+            const db::ConnectionParams outra = DM->Conexao.params;
+            std::unique_ptr<Usuario> a = kAnexoIII(nullptr);
+            std::unique_ptr<Usuario> b = kAnexoIII(&outra);
+            digita(*a, kIII1);
+            abreESai(*b, kIII1);
+            digita(*b, kIII2);
+            confirma(*a);
+            EXPECT_EQ(a->form->ModalResult, Button::Ok);
+            dialogs.answer(Button::Ok);
+            confirma(*b);
+            ASSERT_EQ(dialogs.shown().size(), 1u);
+            expectToldStoredMeanwhile(dialogs.shown()[0]);
+            EXPECT_EQ(mostrado(*b, kIII1), "Banco A");
+            EXPECT_EQ(b->linhas->ChangeCount(), 1);
+            confirma(*b);
+            EXPECT_EQ(b->form->ModalResult, Button::Ok);
+        },
+        3);
+    EXPECT_EQ(stored("WHERE BIM = 4").rows.size(), 15u);
+    EXPECT_EQ(stored("WHERE BIM = 4 AND GRUPO = 1 AND SEQ = 20").rows.at(0)[5].asString(), "Banco A");
+    EXPECT_EQ(stored("WHERE BIM = 4 AND GRUPO = 2 AND SEQ = 60").rows.at(0)[5].asString(), "Tesouro");
 }
 
 }  // namespace
