@@ -124,7 +124,8 @@ protected:
                 return true;
             }
             if (key->key() == Qt::Key_Delete && modifiers(key) == Qt::ControlModifier) {
-                emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+                // What was typed stays in the row when the deletion is not confirmed.
+                if (!grid_->leaveEditor(editor)) return true;
                 grid_->deleteCurrentRow();
                 return true;
             }
@@ -220,6 +221,13 @@ void DataSetGrid::escapeEditor(QWidget* editor)
     if (!changed && editing(model_->dataSet())) model_->revert();
 }
 
+bool DataSetGrid::leaveEditor(QWidget* editor)
+{
+    if (textChanged(editor, view_->currentIndex())) return commitEditor();
+    emit static_cast<DataSetDelegate*>(view_->itemDelegate())->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    return true;
+}
+
 void DataSetGrid::deleteCurrentRow()
 {
     const int row = view_->currentIndex().row();
@@ -262,6 +270,11 @@ bool DataSetGrid::eventFilter(QObject* watched, QEvent* event)
         return true;
     case Qt::Key_Up:
         if (modifiers(key) != Qt::NoModifier || !emptyNewRow(ds) || ds.recNo() != row + 1) return false;
+        // A text typed in the new row's editor is written first; the row is then left as any row is.
+        if (QWidget* editor = openEditor()) {
+            if (!leaveEditor(editor)) return true;
+            if (!emptyNewRow(ds)) return false;
+        }
         model_->revert();
         return true;
     case Qt::Key_Delete:

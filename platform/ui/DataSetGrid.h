@@ -38,6 +38,9 @@ public:
     // Escape in the open cell editor: a changed text is dropped and the row stays in edit mode; an
     // editor as it opened cancels the row's edit.
     void escapeEditor(QWidget* editor);
+    // Leaves the open cell editor before the row is deleted or dropped: a changed text is written as
+    // commitEditor writes it (false when it is refused), an unchanged one is closed without writing.
+    bool leaveEditor(QWidget* editor);
     // Asks "Excluir registro?" (OK, Cancel) and on OK deletes the current row.
     void deleteCurrentRow();
 

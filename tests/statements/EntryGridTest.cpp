@@ -283,6 +283,27 @@ const Linhas kLinhas[] = {
          EXPECT_EQ(f.DataSource2->rowCount(), 12) << "not past an empty new row";
      },
      {}, 12, 0, 11},
+    {"CtrlDeleteWhileTypingCancelledKeepsTheText",
+     [](Tfrmanexo2& f) {
+         gridtest::type("linha digitada");
+         press(Qt::Key_Delete, Qt::ControlModifier);
+         EXPECT_EQ(gridtest::shown(f, 2, 0), "linha digitada");
+         press(Qt::Key_Down);
+     },
+     {Button::Cancel}, 11, 1, 11},
+    // The appended row is left with what was typed in it: it is posted, and dropped by the posting
+    // guard (it has no group), and the line typed before it stays with its text.
+    {"UpFromAnAppendedRowTypedKeepsTheLinesAbove",
+     [](Tfrmanexo2& f) {
+         gridtest::focusCell(f, 10, 0);
+         gridtest::type("minha obs");
+         press(Qt::Key_Down);
+         EXPECT_EQ(f.DataSource2->rowCount(), 12);
+         gridtest::type("5");
+         press(Qt::Key_Up);
+         EXPECT_EQ(gridtest::shown(f, 10, 0), "minha obs");
+     },
+     {}, 11, 1, 11},
     {"UpFromAnEmptyAppendedRowDropsIt",
      [](Tfrmanexo2& f) {
          gridtest::focusCell(f, 10, 0);
@@ -466,6 +487,13 @@ const Retida kRetidas[] = {
      },
      Button::None, false},
     {"CloseBox", closeBox, {}, {}, Button::Cancel, false},
+    // The deletion is asked once the value is corrected; not confirmed, the row keeps it.
+    {"CtrlDeletePressed",
+     [](Tfrmanexo4& f, const auto&) {
+         ASSERT_NE(gridtest::editor(f), nullptr);
+         QTest::keyClick(gridtest::editor(f), Qt::Key_Delete, Qt::ControlModifier);
+     },
+     {Button::Cancel}, expectDeleteQuestion, Button::None, false},
 };
 
 class GridRefusalTest : public anexo2::AnexoIITest, public ::testing::WithParamInterface<Retida> {};
