@@ -129,20 +129,8 @@ protected:
         report::PreviewWindow preview(smallReport());
         ModalSteps steps;
         steps.setTimeLimit(std::chrono::milliseconds(10000));
-        steps.on<report::PreviewWindow>("preview", [](report::PreviewWindow& p) {
-            testsupport::clickButton(p, "Salvar...");
-        });
-        steps.on<QFileDialog>("save dialog", [&](QFileDialog& d) {
+        testsupport::saveFromPreview(steps, folder, "balanco.pdf", [&](QFileDialog& d) {
             proposta = QDir::cleanPath(d.directory().absolutePath()).toStdString();
-            if (folder.isEmpty()) {
-                d.reject();
-                return;
-            }
-            d.selectFile(QDir(folder).filePath("balanco.pdf"));
-            static_cast<QDialog&>(d).accept();  // as the "&Salvar" button does
-        });
-        steps.on<report::PreviewWindow>("close", [](report::PreviewWindow& p) {
-            testsupport::clickButton(p, "Fechar");
         });
         steps.run([&] { preview.exec(); });
         EXPECT_EQ(steps.pending(), std::vector<std::string>{});

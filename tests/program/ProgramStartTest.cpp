@@ -270,21 +270,9 @@ TEST_F(ProgramStartTest, QtFormatsAsInBrazilAndTheSaveDialogKeepsTheLastFolderAc
             seen.date = QLocale().toString(QDate(2026, 12, 12), QLocale::ShortFormat).toStdString();
             QTest::mouseClick(w.spANUAIS, Qt::LeftButton);
             ModalSteps steps;
-            steps.on<report::PreviewWindow>("preview", [](report::PreviewWindow& p) {
-                testsupport::clickButton(p, "Salvar...");
-            });
-            steps.on<QFileDialog>("save dialog", [&](QFileDialog& d) {
+            testsupport::saveFromPreview(steps, folder, "anexo12.pdf", [&](QFileDialog& d) {
                 seen.dialogLocale = d.locale().name().toStdString();
                 seen.proposed = QDir::cleanPath(d.directory().absolutePath()).toStdString();
-                if (folder.isEmpty()) {
-                    d.reject();
-                    return;
-                }
-                d.selectFile(QDir(folder).filePath("anexo12.pdf"));
-                static_cast<QDialog&>(d).accept();  // as the "&Salvar" button does
-            });
-            steps.on<report::PreviewWindow>("close", [](report::PreviewWindow& p) {
-                testsupport::clickButton(p, "Fechar");
             });
             steps.run([&] { clickItem(*w.lstANUAIS, 0); });
             EXPECT_EQ(steps.pending(), std::vector<std::string>{});

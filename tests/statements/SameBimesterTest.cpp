@@ -5,6 +5,7 @@
 #include <QTest>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -145,6 +146,23 @@ void expectToldStoredMeanwhile(const ui::RecordedDialog& d)
     EXPECT_EQ(d.caption, "Atenção");
     EXPECT_EQ(d.icon, ui::Icon::Warning);
     EXPECT_EQ(d.buttons, std::vector<Button>{Button::Ok});
+}
+
+// The first user stores the new bimester; the second user's store is refused and told, only what they
+// typed stays pending, and "&Ok" then saves it. `entre` runs between the refusal and that "&Ok".
+void storeOneAfterTheOther(Usuario& primeiro, Usuario& segundo, ui::ScriptedDialogs& dialogs,
+                           const std::function<void()>& entre = {})
+{
+    confirma(primeiro);
+    EXPECT_EQ(primeiro.form->ModalResult, Button::Ok);
+    dialogs.answer(Button::Ok);
+    confirma(segundo);
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    expectToldStoredMeanwhile(dialogs.shown()[0]);
+    EXPECT_EQ(segundo.linhas->ChangeCount(), 1);
+    if (entre) entre();
+    confirma(segundo);
+    EXPECT_EQ(segundo.form->ModalResult, Button::Ok);
 }
 
 // Which store commits first. The first user's store always starts first; the second user stores
@@ -385,15 +403,7 @@ TEST_F(AnexoIIStoredTwiceTest, BimesterStoredTwiceStillOpensAndPrintsAndNewBimes
             std::unique_ptr<Usuario> b = kAnexoII(&outra);
             digita(*a, kII1);
             digita(*b, kII2);
-            confirma(*b);
-            EXPECT_EQ(b->form->ModalResult, Button::Ok);
-            dialogs.answer(Button::Ok);
-            confirma(*a);
-            ASSERT_EQ(dialogs.shown().size(), 1u);
-            expectToldStoredMeanwhile(dialogs.shown()[0]);
-            EXPECT_EQ(a->linhas->ChangeCount(), 1);
-            confirma(*a);
-            EXPECT_EQ(a->form->ModalResult, Button::Ok);
+            storeOneAfterTheOther(*b, *a, dialogs);
         },
         3);
     const DataPacket quarto = stored("WHERE BIM = 4");
@@ -405,7 +415,6 @@ TEST_F(AnexoIIStoredTwiceTest, BimesterStoredTwiceStillOpensAndPrintsAndNewBimes
     EXPECT_EQ(stored("WHERE BIM = 4 AND GRUPO = 1 AND SEQ = 30").rows.at(0)[5].asDouble(), 222.0);
     EXPECT_EQ(stored("WHERE BIM = 3").rows.size(), 74u);
 }
-
 
 // A cell of a new Annex III line that the refused user only opened and left: the text the other user
 // stored there stays, and only what was typed is carried over.
@@ -421,16 +430,7 @@ TEST_F(AnexoIIIOpenedCellTest, ACellOnlyOpenedKeepsWhatTheOtherUserStored)
             digita(*a, kIII1);
             abreESai(*b, kIII1);
             digita(*b, kIII2);
-            confirma(*a);
-            EXPECT_EQ(a->form->ModalResult, Button::Ok);
-            dialogs.answer(Button::Ok);
-            confirma(*b);
-            ASSERT_EQ(dialogs.shown().size(), 1u);
-            expectToldStoredMeanwhile(dialogs.shown()[0]);
-            EXPECT_EQ(mostrado(*b, kIII1), "Banco A");
-            EXPECT_EQ(b->linhas->ChangeCount(), 1);
-            confirma(*b);
-            EXPECT_EQ(b->form->ModalResult, Button::Ok);
+            storeOneAfterTheOther(*a, *b, dialogs, [&] { EXPECT_EQ(mostrado(*b, kIII1), "Banco A"); });
         },
         3);
     EXPECT_EQ(stored("WHERE BIM = 4").rows.size(), 15u);

@@ -5,10 +5,13 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QFileDialog>
 #include <QTest>
 #include <QTimer>
 #include <string>
 
+#include "platform/report/PreviewWindow.h"
 #include "support/ReportFiles.h"
 
 namespace testsupport {
@@ -98,6 +101,22 @@ QAbstractButton* buttonWithText(QWidget& window, const QString& text)
         if (b->text() == text && b->isVisible()) return b;
     ADD_FAILURE() << "no button \"" << text.toStdString() << "\" in " << window.metaObject()->className();
     return nullptr;
+}
+
+void saveFromPreview(ModalSteps& steps, const QString& folder, const QString& fileName,
+                     const std::function<void(QFileDialog&)>& seen)
+{
+    steps.on<report::PreviewWindow>("preview", [](report::PreviewWindow& p) { clickButton(p, "Salvar..."); });
+    steps.on<QFileDialog>("save dialog", [folder, fileName, seen](QFileDialog& d) {
+        if (seen) seen(d);
+        if (folder.isEmpty()) {
+            d.reject();
+            return;
+        }
+        d.selectFile(QDir(folder).filePath(fileName));
+        static_cast<QDialog&>(d).accept();  // as the "&Salvar" button does
+    });
+    steps.on<report::PreviewWindow>("close", [](report::PreviewWindow& p) { clickButton(p, "Fechar"); });
 }
 
 void clickButton(QWidget& window, const QString& text)

@@ -16,6 +16,7 @@
 #include <vector>
 
 class QAbstractButton;
+class QFileDialog;
 
 namespace testsupport {
 
@@ -68,6 +69,10 @@ QAbstractButton* buttonWithText(QWidget& window, const QString& text);
 void clickButton(QWidget& window, const QString& text);
 // The texts of a window's buttons, in their order in the widget tree.
 std::vector<std::string> buttonTexts(QWidget& window);
+// The steps of saving a previewed report: "Salvar..." in the preview; in the save dialog, which `seen`
+// reads first, the file `fileName` saved into `folder` (an empty folder cancels the dialog); "Fechar".
+void saveFromPreview(ModalSteps& steps, const QString& folder, const QString& fileName,
+                     const std::function<void(QFileDialog&)>& seen);
 // Saves a picture of the window in the artifacts folder.
 void saveScreenshot(QWidget& window, const std::string& name);
 
