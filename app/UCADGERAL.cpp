@@ -12,7 +12,6 @@
 #include "app/uFuncoes.h"
 #include "app/udmPrev.h"
 #include "platform/core/Exceptions.h"
-#include "platform/db/Connection.h"
 #include "platform/ui/Application.h"
 #include "ui_UCADGERAL.h"
 
@@ -144,10 +143,8 @@ void Tfrmcadgeral::BitBtn2Click()
         if (editing(CDSGERAL)) CDSGERAL.post();
         // A refused row is reported and stays pending with what was typed: the form stays open to
         // correct it or cancel.
-        bool semPermissao = false;
-        CDSGERAL.OnReconcileError = [&semPermissao](db::ClientDataSet&, const db::EReconcileError& E, db::UpdateKind,
-                                                    db::ReconcileAction& Action) {
-            semPermissao = semPermissao || db::refusedForLackOfRights(E.statusCodes());
+        CDSGERAL.OnReconcileError = [](db::ClientDataSet&, const db::EReconcileError& E, db::UpdateKind,
+                                       db::ReconcileAction& Action) {
             TdmPrev::TReconcileAction acao = TdmPrev::TReconcileAction::raSkip;
             if (dmPrev) dmPrev->CDSGERALReconcileError(E, acao);
             Action = db::ReconcileAction::Skip;
@@ -160,12 +157,6 @@ void Tfrmcadgeral::BitBtn2Click()
             throw;
         }
         CDSGERAL.OnReconcileError = nullptr;
-        // The server reads a user's rights once per attachment: a new one lets the next "&Ok" find a
-        // right granted meanwhile. The typed row stays in memory.
-        if (semPermissao && DataSetProvider1.connection) {
-            DataSetProvider1.connection->close();
-            DataSetProvider1.connection->open();
-        }
         if (recusadas > 0) return;
     }
     ModalResult = ui::Button::Ok;

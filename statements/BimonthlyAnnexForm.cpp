@@ -161,14 +161,12 @@ bool BimonthlyAnnexForm::save(db::ClientDataSet& Lines, const std::function<void
     // A read-only database or a missing right refuses every line alike: the refusals are gathered and told once.
     std::vector<std::string> motivos;
     std::vector<std::int64_t> codigos;
-    bool semPermissao = false;
     // A line whose key another user's store holds: that user stored the bimester meanwhile.
     bool gravadoPorOutro = false;
     Lines.OnReconcileError = [&](db::ClientDataSet&, const db::EReconcileError& E, db::UpdateKind Kind,
                                  db::ReconcileAction& Action) {
         if (std::find(motivos.begin(), motivos.end(), E.what()) == motivos.end()) motivos.push_back(E.what());
         if (codigos.empty()) codigos = E.statusCodes();
-        semPermissao = semPermissao || db::refusedForLackOfRights(E.statusCodes());
         gravadoPorOutro =
             gravadoPorOutro || (Kind == db::UpdateKind::Insert && db::refusedByConcurrentKey(E.statusCodes()));
         Action = db::ReconcileAction::Skip;
@@ -184,12 +182,6 @@ bool BimonthlyAnnexForm::save(db::ClientDataSet& Lines, const std::function<void
         ui::showMessage(kGravadoPorOutro, "Atenção", ui::Icon::Warning);
     } else {
         Report(db::EReconcileError(refusedLinesText(motivos, recusadas), std::move(codigos)));
-    }
-    // The server reads a user's rights once per attachment: a new one lets the next confirmation
-    // find a right granted meanwhile.
-    if (semPermissao && Lines.provider && Lines.provider->connection) {
-        Lines.provider->connection->close();
-        Lines.provider->connection->open();
     }
     return false;
 }

@@ -266,6 +266,14 @@ Provider::ApplyResult Provider::applyUpdates(const std::string& commandText, std
         tr.commit();
         result.committed = true;
     }
+    // The server reads a user's rights once per attachment: after a refusal for a missing right a new
+    // attachment lets the next save find a right granted meanwhile.
+    for (const auto& e : result.errors)
+        if (e && refusedForLackOfRights(e->statusCodes)) {
+            connection->close();
+            connection->open();
+            break;
+        }
     return result;
 }
 

@@ -83,7 +83,8 @@ public:
     };
     // Writes rows in order in one transaction. More than maxErrors refused rows (maxErrors < 0:
     // no limit) stop the writing and roll everything back; otherwise the rows that were accepted
-    // are committed. A failing commit raises and leaves nothing written.
+    // are committed. A failing commit raises and leaves nothing written. A row refused for lack of
+    // rights reattaches the connection, so that the next save sees a right granted meanwhile.
     ApplyResult applyUpdates(const std::string& commandText, std::vector<UpdateRow>& rows, int maxErrors);
 };
 
