@@ -29,7 +29,9 @@ QStyle::StandardPixmap iconPixmap(Icon i)
     }
 }
 
-QString qt(const std::string& s)
+}  // namespace
+
+QString dialogText(const std::string& s)
 {
     QString t = QString::fromStdString(s);
     t.replace("\r\n", "\n");
@@ -37,14 +39,12 @@ QString qt(const std::string& s)
     return t;
 }
 
-}  // namespace
-
 ChoiceDialog::ChoiceDialog(const ChoiceRequest& r, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       escape_(r.escapeButton),
       answer_(r.escapeButton)
 {
-    setWindowTitle(qt(r.caption));
+    setWindowTitle(dialogText(r.caption));
 
     int textLeft = HorzMargin;
     int contentBottom = VertMargin;
@@ -58,10 +58,10 @@ ChoiceDialog::ChoiceDialog(const ChoiceRequest& r, QWidget* parent)
 
     int width = r.width;
     if (width <= 0) {
-        width = textLeft + QFontMetrics(font()).horizontalAdvance(qt(r.text)) + HorzMargin;
+        width = textLeft + QFontMetrics(font()).horizontalAdvance(dialogText(r.text)) + HorzMargin;
         for (const ChoiceButton& b : r.buttons) width = std::max(width, b.left + b.width + HorzMargin);
     }
-    auto* text = new QLabel(qt(r.text), this);
+    auto* text = new QLabel(dialogText(r.text), this);
     text->setWordWrap(true);
     const int textWidth = std::max(1, width - textLeft - HorzMargin);
     text->setGeometry(textLeft, VertMargin, textWidth, text->heightForWidth(textWidth));
@@ -69,7 +69,7 @@ ChoiceDialog::ChoiceDialog(const ChoiceRequest& r, QWidget* parent)
 
     const int buttonTop = contentBottom + VertSpacing;
     for (const ChoiceButton& cb : r.buttons) {
-        auto* b = new QPushButton(qt(cb.caption), this);
+        auto* b = new QPushButton(dialogText(cb.caption), this);
         b->setGeometry(cb.left, buttonTop, cb.width, ButtonHeight);
         if (cb.handCursor) b->setCursor(Qt::PointingHandCursor);
         if (cb.result == r.defaultButton) {

@@ -2,13 +2,18 @@
 // The choice dialog: a question with its icon and a row of push buttons placed where the request
 // puts them (left and width of each), the dialog as wide as asked.
 #include <QDialog>
+#include <QString>
 #include <map>
+#include <string>
 
 #include "platform/ui/Dialogs.h"
 
 class QAbstractButton;
 
 namespace ui {
+
+// A system text as a Qt dialog shows it: "\r" and "\r\n" are line breaks.
+QString dialogText(const std::string& s);
 
 class ChoiceDialog : public QDialog {
 public:

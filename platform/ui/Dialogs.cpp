@@ -14,15 +14,6 @@ namespace ui {
 
 namespace {
 
-QString qt(const std::string& s)
-{
-    // "\r" and "\r\n" are line breaks in the system's texts.
-    QString t = QString::fromStdString(s);
-    t.replace("\r\n", "\n");
-    t.replace('\r', '\n');
-    return t;
-}
-
 QMessageBox::Icon qtIcon(Icon i)
 {
     switch (i) {
@@ -71,8 +62,8 @@ class QtDialogs : public Dialogs {
 public:
     Button message(const MessageRequest& r) override
     {
-        QMessageBox box(qtIcon(r.icon), qt(r.caption.empty() ? application().Title : r.caption), qt(r.text),
-                        QMessageBox::NoButton, owner());
+        QMessageBox box(qtIcon(r.icon), dialogText(r.caption.empty() ? application().Title : r.caption),
+                        dialogText(r.text), QMessageBox::NoButton, owner());
         for (Button b : r.buttons) box.addButton(qtButton(b));
         Button def = r.defaultButton == Button::None && !r.buttons.empty() ? r.buttons.front() : r.defaultButton;
         if (def != Button::None) box.setDefaultButton(qtButton(def));
