@@ -117,7 +117,6 @@ void BimonthlyAnnexForm::setUpGrid(db::ClientDataSet& Lines, std::vector<ui::Dat
     DataSource2->setCellColours(std::move(Colours));
     DBGrid1->setModel(DataSource2);
     edicao_ = new ui::DataSetGrid(DBGrid1, DataSource2);
-    linhas_ = &Lines;
     int coluna = 0;
     for (int largura : Widths) DBGrid1->setColumnWidth(coluna++, largura);
     DBGrid1->verticalHeader()->setDefaultSectionSize(18);
@@ -188,7 +187,7 @@ bool BimonthlyAnnexForm::save(db::ClientDataSet& Lines, const std::function<void
 
 void BimonthlyAnnexForm::keepStartingLines()
 {
-    if (linhas_) inicio_ = linhas_->packet();
+    if (DataSource2) inicio_ = DataSource2->dataSet().packet();
 }
 
 void BimonthlyAnnexForm::reloadKeepingTyped(db::ClientDataSet& Lines, const std::function<void()>& Reload)

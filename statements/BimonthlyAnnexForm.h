@@ -112,6 +112,5 @@ private:
     void reloadKeepingTyped(db::ClientDataSet& Lines, const std::function<void()>& Reload);
 
     ui::DataSetGrid* edicao_ = nullptr;  // the grid's editing: rows, keys and cell editors
-    db::ClientDataSet* linhas_ = nullptr;  // the module's CDSMES that the grid shows
-    DataPacket inicio_;                    // the lines as initialised
+    DataPacket inicio_;                  // the lines as initialised
 };
