@@ -186,6 +186,7 @@ void TdmPrev::CRIA_PREV_RESPONSAVEL()
     for (const auto& table : PrevTables()) {
         const std::string name = table.name;
         const bool responsavel = name == "PREV_RESPONSAVEL";
+        const bool chaves = name == "PREV_ANEXO_CHAVE";
         try {
             db::Query existe(&Conexao_);
             existe.setSql("select RDB$RELATION_NAME FROM RDB$RELATIONS WHERE RDB$RELATION_NAME='" + name + "' ");
@@ -196,6 +197,9 @@ void TdmPrev::CRIA_PREV_RESPONSAVEL()
                 existe.execSql();
             }
         } catch (...) {
+            // Where the key table cannot be made (no right to create a table, a read-only database) the
+            // annexes are stored without it.
+            if (chaves) continue;
             // The seeding runs all the same; an error of its own takes the place of the first.
             if (responsavel) seedPrevResponsavel();
             throw;

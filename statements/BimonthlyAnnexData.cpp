@@ -121,6 +121,9 @@ void claimLineKey(db::UpdateRow& Row, const std::string& Table)
     const std::vector<Value> chave = {Value(Table), Row.newValue("BIM"), Row.newValue("GRUPO"), Row.newValue("SEQ")};
     for (size_t i = 1; i < chave.size(); ++i)
         if (chave[i].isNull()) return;
+    // A database where the key table could not be made stores its lines without keys.
+    if (Row.transaction->select("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'PREV_ANEXO_CHAVE'").rows.empty())
+        return;
     // A key left by a line since deleted, or by a line the database refused after its key was taken.
     Row.transaction->execute("DELETE FROM PREV_ANEXO_CHAVE K WHERE K.TABELA = ? AND K.BIM = ? AND K.GRUPO = ? AND "
                              "K.SEQ = ? AND NOT EXISTS (SELECT 1 FROM " +

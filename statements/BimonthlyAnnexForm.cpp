@@ -4,13 +4,11 @@
 #include <QPushButton>
 #include <QTableView>
 #include <algorithm>
-#include <variant>
 #include <string>
 #include <vector>
 
 #include "app/uPrincipalPrev.h"
 #include "platform/core/Exceptions.h"
-#include "platform/core/DataPacket.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Provider.h"
 #include "platform/ui/Application.h"
@@ -25,49 +23,22 @@ const char* const kMeses[6][2] = {
     {"JULHO", "AGOSTO"},      {"SETEMBRO", "OUTUBRO"}, {"NOVEMBRO", "DEZEMBRO"},
 };
 
+// What a store that met another user's store tells; nothing of it was written.
 const char* const kGravadoPorOutro =
     "Outro usuário gravou este bimestre enquanto os dados eram digitados!\r\r"
     "As linhas gravadas por ele foram carregadas e o que foi digitado aqui continua pendente.\r"
     "Confira e clique em Ok para gravar por cima, ou em Cancela para descartar o que foi digitado.";
+const char* const kAlteradoPorOutro =
+    "Outro usuário alterou este bimestre enquanto os dados eram digitados!\r\r"
+    "As linhas como ele as gravou foram carregadas e o que foi digitado aqui continua pendente.\r"
+    "Confira e clique em Ok para gravar por cima, ou em Cancela para descartar o que foi digitado.";
+const char* const kGravandoOutro =
+    "Outro usuário está gravando este bimestre neste momento!\r\r"
+    "Nada foi gravado e o que foi digitado aqui continua pendente.\r"
+    "Clique em Ok para gravar novamente em instantes, ou em Cancela para descartar o que foi digitado.";
 
-// A line's BIM, GRUPO and SEQ, in a packet or in a data set's view.
-using Chave = std::vector<Value>;
-Chave keyOf(const DataPacket& p, int row)
-{
-    const auto r = static_cast<size_t>(row);
-    return {p.value(r, "BIM"), p.value(r, "GRUPO"), p.value(r, "SEQ")};
-}
-Chave keyOf(const db::ClientDataSet& ds, int row)
-{
-    return {ds.valueAt(row, "BIM"), ds.valueAt(row, "GRUPO"), ds.valueAt(row, "SEQ")};
-}
-// The row of the n-th line (from 0) with the key among the first count rows; -1 when there is none.
-template <class Rows>
-int nthWithKey(const Rows& rows, int count, const Chave& chave, int n)
-{
-    for (int r = 0; r < count; ++r)
-        if (keyOf(rows, r) == chave && n-- == 0) return r;
-    return -1;
-}
-// How many lines before row have the key: a table may already hold a line twice.
-int occurrence(const DataPacket& p, int row, const Chave& chave)
-{
-    int n = 0;
-    for (int r = 0; r < row; ++r)
-        if (keyOf(p, r) == chave) ++n;
-    return n;
-}
-
-// A value as the user left it: a cell only opened and left holds an empty text where it held nothing.
-bool sameAsLeft(const Value& a, const Value& b)
-{
-    if (a == b) return true;
-    const auto empty = [](const Value& v) {
-        const auto* text = std::get_if<std::string>(&v.storage());
-        return v.isNull() || (text && text->empty());
-    };
-    return empty(a) && empty(b);
-}
+// Seconds a store waits for another user's store in progress to end.
+constexpr int kEsperaGravacao = 5;
 
 // The database's reasons (the first three that differ) and how many lines stayed unsaved.
 std::string refusedLinesText(const std::vector<std::string>& Motivos, int Recusadas)
@@ -160,72 +131,43 @@ bool BimonthlyAnnexForm::save(db::ClientDataSet& Lines, const std::function<void
     // A read-only database or a missing right refuses every line alike: the refusals are gathered and told once.
     std::vector<std::string> motivos;
     std::vector<std::int64_t> codigos;
-    // A line whose key another user's store holds: that user stored the bimester meanwhile.
-    bool gravadoPorOutro = false;
-    Lines.OnReconcileError = [&](db::ClientDataSet&, const db::EReconcileError& E, db::UpdateKind Kind,
+    Lines.OnReconcileError = [&](db::ClientDataSet&, const db::EReconcileError& E, db::UpdateKind,
                                  db::ReconcileAction& Action) {
         if (std::find(motivos.begin(), motivos.end(), E.what()) == motivos.end()) motivos.push_back(E.what());
         if (codigos.empty()) codigos = E.statusCodes();
-        gravadoPorOutro =
-            gravadoPorOutro || (Kind == db::UpdateKind::Insert && db::refusedByConcurrentKey(E.statusCodes()));
         Action = db::ReconcileAction::Skip;
     };
     struct Desliga {
         db::ClientDataSet& ds;
         ~Desliga() { ds.OnReconcileError = nullptr; }
     } desliga{Lines};
-    const int recusadas = Lines.ApplyUpdates(-1);
-    if (recusadas == 0) return true;
-    if (gravadoPorOutro) {
-        reloadKeepingTyped(Lines, Reload);
-        ui::showMessage(kGravadoPorOutro, "Atenção", ui::Icon::Warning);
-    } else {
-        Report(db::EReconcileError(refusedLinesText(motivos, recusadas), std::move(codigos)));
+    db::ClientDataSet::StoreResult gravacao;
+    {
+        // Another user's store in progress is waited for.
+        ui::CursorScope espera(ui::Cursor::Wait);
+        gravacao = Lines.ApplyUpdatesWhole("BIM;GRUPO;SEQ", kEsperaGravacao, Reload);
     }
+    switch (gravacao.conflict) {
+    case db::StoreConflict::None:
+        break;
+    case db::StoreConflict::KeyTaken:
+        ui::showMessage(kGravadoPorOutro, "Atenção", ui::Icon::Warning);
+        return false;
+    case db::StoreConflict::RowChanged:
+        ui::showMessage(kAlteradoPorOutro, "Atenção", ui::Icon::Warning);
+        return false;
+    case db::StoreConflict::StillLocked:
+        ui::showMessage(kGravandoOutro, "Atenção", ui::Icon::Warning);
+        return false;
+    }
+    if (gravacao.refused == 0) return true;
+    Report(db::EReconcileError(refusedLinesText(motivos, gravacao.refused), std::move(codigos)));
     return false;
 }
 
 void BimonthlyAnnexForm::keepStartingLines()
 {
-    if (DataSource2) inicio_ = DataSource2->dataSet().packet();
-}
-
-void BimonthlyAnnexForm::reloadKeepingTyped(db::ClientDataSet& Lines, const std::function<void()>& Reload)
-{
-    const DataPacket digitado = Lines.packet();
-    const DataPacket inicio = std::move(inicio_);
-    Reload();
-    keepStartingLines();
-
-    const int nDigitado = static_cast<int>(digitado.rows.size());
-    const int nInicio = static_cast<int>(inicio.rows.size());
-    for (int r = 0; r < nDigitado; ++r) {
-        const Chave chave = keyOf(digitado, r);
-        const int n = occurrence(digitado, r, chave);
-        const int base = nthWithKey(inicio, nInicio, chave, n);
-        std::vector<std::pair<std::string, Value>> campos;
-        for (size_t c = 0; c < digitado.fields.size(); ++c) {
-            const std::string& nome = digitado.fields[c].name;
-            if (nome == "BIM" || nome == "GRUPO" || nome == "SEQ" || Lines.fieldIndex(nome) < 0) continue;
-            const Value& valor = digitado.rows[static_cast<size_t>(r)][c];
-            if (base >= 0 && sameAsLeft(valor, inicio.value(static_cast<size_t>(base), nome))) continue;
-            campos.emplace_back(nome, valor);
-        }
-        if (campos.empty()) continue;
-        const int alvo = nthWithKey(Lines, Lines.recordCount(), chave, n);
-        if (alvo >= 0) {
-            Lines.setRecNo(alvo + 1);
-            Lines.edit();
-        } else {
-            Lines.append();
-            Lines.fieldByName("BIM").setValue(chave[0]);
-            Lines.fieldByName("GRUPO").setValue(chave[1]);
-            Lines.fieldByName("SEQ").setValue(chave[2]);
-        }
-        for (const auto& [nome, valor] : campos) Lines.fieldByName(nome).setValue(valor);
-        Lines.post();
-    }
-    Lines.first();
+    if (DataSource2) DataSource2->dataSet().keepTypingBase();
 }
 
 bool BimonthlyAnnexForm::confirmCancel()

@@ -69,12 +69,13 @@ protected:
     // shows to the administrator only.
     void showMonthsAndFilter(int Bimestre);
 
-    // Posts a pending edit (a row without group is dropped by the posting guard) and applies every
-    // change. The rows the database refuses stay pending and are told once through Report, whose
-    // error holds the database's reasons and how many lines stayed unsaved; false when a row was refused.
-    // When another user stored lines of the bimester meanwhile, Reload reads the stored lines again
-    // (the module's initialisation), what was typed here is put back over them as pending changes and
-    // the user is told so instead.
+    // Posts a pending edit (a row without group is dropped by the posting guard) and stores every
+    // change in one transaction, under the wait cursor while another user's store in progress is waited
+    // for. The rows the database refuses stay pending and are told once through Report, whose error
+    // holds the database's reasons and how many lines stayed unsaved; false when a row was refused.
+    // A store that meets another user's store writes nothing: Reload reads the stored lines again (the
+    // module's initialisation), what was typed here is put back over them as pending changes, and the
+    // user is told what happened instead.
     bool save(db::ClientDataSet& Lines, const std::function<void(const db::EReconcileError&)>& Report,
               const std::function<void()>& Reload);
     // Asks whether the pending changes are to be cancelled; true on Yes.
@@ -105,12 +106,8 @@ protected:
     void reject() override;
 
 private:
-    // Remembers the lines as the initialisation left them, before anything was typed.
+    // Takes the lines as the initialisation left them as the base of what is typed.
     void keepStartingLines();
-    // Reads the stored lines again and puts back, as pending changes, the fields typed since the
-    // initialisation.
-    void reloadKeepingTyped(db::ClientDataSet& Lines, const std::function<void()>& Reload);
 
     ui::DataSetGrid* edicao_ = nullptr;  // the grid's editing: rows, keys and cell editors
-    DataPacket inicio_;                  // the lines as initialised
 };

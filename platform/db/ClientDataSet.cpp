@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <variant>
 
 #include "platform/core/Text.h"
 
@@ -220,6 +221,7 @@ void ClientDataSet::bindFields()
 
 void ClientDataSet::clearRows()
 {
+    typingBase_.reset();
     rows_.clear();
     view_.clear();
     buffer_.clear();
@@ -762,12 +764,29 @@ void ClientDataSet::revertRow(std::uint64_t id)
 
 int ClientDataSet::ApplyUpdates(int maxErrors)
 {
+    return apply(maxErrors, false, 0).errorCount;
+}
+
+ClientDataSet::StoreResult ClientDataSet::ApplyUpdatesWhole(const std::string& keyFields, int lockWaitSeconds,
+                                                            const std::function<void()>& reload)
+{
+    const Provider::ApplyResult result = apply(-1, true, lockWaitSeconds);
+    if (result.conflict == StoreConflict::None) return StoreResult{result.errorCount, StoreConflict::None};
+    const DataPacket before = readRows();
+    reloadKeepingTyped(keyFields, reload);
+    // Rows read again just as before: the other transaction has not committed what it holds.
+    if (sameRows(before, readRows())) return StoreResult{0, StoreConflict::StillLocked};
+    return StoreResult{0, result.conflict};
+}
+
+Provider::ApplyResult ClientDataSet::apply(int maxErrors, bool whole, int lockWaitSeconds)
+{
     checkActive();
     checkBrowseMode();
     std::vector<size_t> changed;
     for (size_t i = 0; i < rows_.size(); ++i)
         if (rows_[i].status != UpdateStatus::Unmodified) changed.push_back(i);
-    if (changed.empty()) return 0;
+    if (changed.empty()) return {};
     if (!provider) throw EDatabaseError(prefix() + "Missing data provider or data packet");
     std::stable_sort(changed.begin(), changed.end(),
                      [&](size_t a, size_t b) { return rows_[a].changeSeq < rows_[b].changeSeq; });
@@ -797,8 +816,11 @@ int ClientDataSet::ApplyUpdates(int maxErrors)
         ids.push_back(r.id);
     }
 
-    Provider::ApplyResult result =
-        provider->applyUpdates(openedCommand_.empty() ? commandText : openedCommand_, updates, maxErrors);
+    const std::string command = openedCommand_.empty() ? commandText : openedCommand_;
+    Provider::ApplyResult result = whole ? provider->applyWhole(command, updates, lockWaitSeconds)
+                                         : provider->applyUpdates(command, updates, maxErrors);
+    // Met another user's work: nothing was written and every change stays as it is.
+    if (result.conflict != StoreConflict::None) return result;
 
     std::uint64_t current = currentId();
     if (result.committed)
@@ -822,7 +844,147 @@ int ClientDataSet::ApplyUpdates(int maxErrors)
     }
     moveTo(current);
     eof_ = bof_ = view_.empty();
-    return result.errorCount;
+    return result;
+}
+
+DataPacket ClientDataSet::readRows() const
+{
+    DataPacket p;
+    p.fields = columns_;
+    for (const Row& r : rows_)
+        if (r.status != UpdateStatus::Inserted) p.rows.push_back(r.original);
+    return p;
+}
+
+// The same rows, in any order.
+bool ClientDataSet::sameRows(const DataPacket& a, const DataPacket& b)
+{
+    if (a.rows.size() != b.rows.size()) return false;
+    std::vector<bool> taken(b.rows.size(), false);
+    for (const auto& row : a.rows) {
+        size_t i = 0;
+        while (i < b.rows.size() && (taken[i] || !(b.rows[i] == row))) ++i;
+        if (i == b.rows.size()) return false;
+        taken[i] = true;
+    }
+    return true;
+}
+
+void ClientDataSet::keepTypingBase()
+{
+    checkActive();
+    typingBase_ = packet();
+}
+
+namespace {
+
+// A value as the user left it: a cell only opened and left holds an empty text where it held nothing.
+bool sameAsLeft(const Value& a, const Value& b)
+{
+    if (a == b) return true;
+    const auto empty = [](const Value& v) {
+        const auto* text = std::get_if<std::string>(&v.storage());
+        return v.isNull() || (text && text->empty());
+    };
+    return empty(a) && empty(b);
+}
+
+}  // namespace
+
+void ClientDataSet::reloadKeepingTyped(const std::string& keyFields, const std::function<void()>& reload)
+{
+    checkActive();
+    checkBrowseMode();
+    const DataPacket typed = packet();
+    const DataPacket base = typingBase_ ? *typingBase_ : readRows();
+    const std::vector<std::string> keys = text::split(keyFields, ';');
+
+    std::vector<int> keyColumns;
+    for (const std::string& k : keys) {
+        const int c = typed.indexOf(k);
+        if (c < 0) throw EDatabaseError(prefix() + "Field '" + k + "' not found");
+        keyColumns.push_back(c);
+    }
+    using Key = std::vector<Value>;
+    const auto keyOfPacket = [&](const DataPacket& p, size_t row) {
+        Key k;
+        for (const std::string& name : keys) k.push_back(p.value(row, name));
+        return k;
+    };
+    const auto keyOfView = [&](int row) {
+        Key k;
+        for (const std::string& name : keys) k.push_back(valueAt(row, name));
+        return k;
+    };
+    // The n-th row (from 0) with the key, or -1.
+    const auto nthInPacket = [&](const DataPacket& p, const Key& k, int n) {
+        for (size_t r = 0; r < p.rows.size(); ++r)
+            if (keyOfPacket(p, r) == k && n-- == 0) return static_cast<int>(r);
+        return -1;
+    };
+    const auto nthInView = [&](const Key& k, int n) {
+        for (int r = 0; r < recordCount(); ++r)
+            if (keyOfView(r) == k && n-- == 0) return r;
+        return -1;
+    };
+
+    if (reload) {
+        reload();
+    } else {
+        close();
+        open();
+    }
+    keepTypingBase();
+
+    // How many rows of each key a packet holds (keys kept in order of arrival; Value has no ordering).
+    using Counts = std::vector<std::pair<Key, int>>;
+    const auto countOf = [](Counts& counts, const Key& k) -> int& {
+        for (auto& [key, n] : counts)
+            if (key == k) return n;
+        return counts.emplace_back(k, 0).second;
+    };
+
+    // Fields typed into rows that were there, or rows added.
+    Counts seen;
+    for (size_t r = 0; r < typed.rows.size(); ++r) {
+        const Key k = keyOfPacket(typed, r);
+        const int n = countOf(seen, k)++;
+        const int was = nthInPacket(base, k, n);
+        std::vector<std::pair<std::string, Value>> fields;
+        for (size_t c = 0; c < typed.fields.size(); ++c) {
+            const std::string& name = typed.fields[c].name;
+            if (std::find(keyColumns.begin(), keyColumns.end(), static_cast<int>(c)) != keyColumns.end()) continue;
+            if (fieldIndex(name) < 0) continue;
+            const Value& value = typed.rows[r][c];
+            if (was >= 0 && sameAsLeft(value, base.value(static_cast<size_t>(was), name))) continue;
+            fields.emplace_back(name, value);
+        }
+        if (fields.empty()) continue;
+        const int target = nthInView(k, n);
+        if (target >= 0) {
+            setRecNo(target + 1);
+            edit();
+        } else {
+            append();
+            for (size_t i = 0; i < keys.size(); ++i) fieldByName(keys[i]).setValue(k[i]);
+        }
+        for (const auto& [name, value] : fields) fieldByName(name).setValue(value);
+        post();
+    }
+    // Rows deleted: as many rows of the key as were taken away, from the last.
+    Counts inBase;
+    for (size_t r = 0; r < base.rows.size(); ++r) ++countOf(inBase, keyOfPacket(base, r));
+    for (const auto& [k, count] : inBase) {
+        for (int gone = count - countOf(seen, k); gone > 0; --gone) {
+            int last = -1;
+            for (int r = 0; r < recordCount(); ++r)
+                if (keyOfView(r) == k) last = r;
+            if (last < 0) break;
+            setRecNo(last + 1);
+            deleteRecord();
+        }
+    }
+    first();
 }
 
 void ClientDataSet::CancelUpdates()

@@ -170,6 +170,28 @@ public:
     // applyUpdates), takes the written rows out of the log and reconciles the refused ones.
     // Returns the number of refused rows.
     int ApplyUpdates(int maxErrors);
+    // A store kept whole where another user meets it. Has the provider write every change in one
+    // transaction, waiting up to lockWaitSeconds for a lock another transaction holds (Provider::
+    // applyWhole). Where the store meets another transaction's work (a key taken, a row changed or removed
+    // since read, a lock still held) nothing is written and nothing is reconciled: the rows are read again
+    // with what was typed kept (reloadKeepingTyped) and the conflict is returned, StillLocked when the rows
+    // read again are the rows read before. Otherwise as ApplyUpdates(-1): the refused rows go to the
+    // reconcile callback and are counted.
+    struct StoreResult {
+        int refused = 0;
+        StoreConflict conflict = StoreConflict::None;
+    };
+    StoreResult ApplyUpdatesWhole(const std::string& keyFields, int lockWaitSeconds,
+                                  const std::function<void()>& reload = {});
+    // Remembers the rows as they are now: what changes after this counts as typed. Until it is called,
+    // the rows as read count.
+    void keepTypingBase();
+    // Reads the rows again (reload; close and open when none is given), takes them as the new typing
+    // base and puts back, as pending changes, what was typed since the former base: each field given
+    // another value, into the row with the same keyFields ("BIM;GRUPO;SEQ"; a new row when there is
+    // none), and each row deleted. A cell only opened and left (an empty text where nothing was) is no
+    // change. Rows with equal keys are matched in their order.
+    void reloadKeepingTyped(const std::string& keyFields, const std::function<void()>& reload = {});
     void CancelUpdates();   // cancels a pending edit and restores every row as read
     void MergeChangeLog();  // takes every change as written
     UpdateStatus updateStatus() const;  // of the current row
@@ -222,6 +244,11 @@ private:
     std::vector<std::string> indexFields_;
     std::map<std::string, Value> params_;  // upper-case names
     std::string openedCommand_;
+
+    Provider::ApplyResult apply(int maxErrors, bool whole, int lockWaitSeconds);
+    DataPacket readRows() const;  // the rows as read, in the data set's order
+    static bool sameRows(const DataPacket& a, const DataPacket& b);
+    std::optional<DataPacket> typingBase_;
 
     std::vector<Row> rows_;     // every row, deleted ones included, in the data set's order
     std::vector<size_t> view_;  // indices of the rows shown

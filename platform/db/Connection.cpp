@@ -110,7 +110,7 @@ IAttachment* Connection::attachment()
     return d->attachment;
 }
 
-ITransaction* Connection::startTransaction()
+ITransaction* Connection::startTransaction(int lockWaitSeconds)
 {
     IAttachment* att = attachment();
     try {
@@ -118,7 +118,12 @@ ITransaction* Connection::startTransaction()
         IXpbBuilder* tpb = fb::util()->getXpbBuilder(&st, IXpbBuilder::TPB, nullptr, 0);
         tpb->insertTag(&st, isc_tpb_read_committed);
         tpb->insertTag(&st, isc_tpb_rec_version);
-        tpb->insertTag(&st, params.waitOnLocks ? isc_tpb_wait : isc_tpb_nowait);
+        if (lockWaitSeconds > 0) {
+            tpb->insertTag(&st, isc_tpb_wait);
+            tpb->insertInt(&st, isc_tpb_lock_timeout, lockWaitSeconds);
+        } else {
+            tpb->insertTag(&st, params.waitOnLocks ? isc_tpb_wait : isc_tpb_nowait);
+        }
         tpb->insertTag(&st, isc_tpb_write);
         ITransaction* tra = nullptr;
         try {

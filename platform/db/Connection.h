@@ -46,8 +46,9 @@ public:
     void open() { connect(); }
     void close() { disconnect(); }
 
-    // A new read-committed transaction (wait or no-wait as params say); the caller commits or rolls back.
-    Firebird::ITransaction* startTransaction();
+    // A new read-committed transaction (wait or no-wait as params say; with lockWaitSeconds > 0 it waits
+    // that long for a lock another transaction holds); the caller commits or rolls back.
+    Firebird::ITransaction* startTransaction(int lockWaitSeconds = 0);
     Firebird::IAttachment* attachment();
 
     // Runs one statement in its own transaction and commits; returns the rows it produced.

@@ -118,6 +118,12 @@ Statement deleteStatement(const std::string& table, const UpdateRow& row, Update
     return st;
 }
 
+// An update or delete whose row is no longer as it was read.
+class RowNotFound : public EDatabaseError {
+public:
+    RowNotFound() : EDatabaseError("Record not found or changed by another user") {}
+};
+
 void write(Transaction& tr, const std::string& table, const UpdateRow& row, UpdateMode mode)
 {
     switch (row.kind) {
@@ -128,13 +134,12 @@ void write(Transaction& tr, const std::string& table, const UpdateRow& row, Upda
     }
     case UpdateKind::Modify: {
         auto st = updateStatement(table, row, mode);
-        if (st && tr.execute(st->sql, st->params) == 0)
-            throw EDatabaseError("Record not found or changed by another user");
+        if (st && tr.execute(st->sql, st->params) == 0) throw RowNotFound();
         return;
     }
     case UpdateKind::Delete: {
         Statement st = deleteStatement(table, row, mode);
-        if (tr.execute(st.sql, st.params) == 0) throw EDatabaseError("Record not found or changed by another user");
+        if (tr.execute(st.sql, st.params) == 0) throw RowNotFound();
         return;
     }
     }
@@ -230,8 +235,27 @@ DataPacket Provider::fetch(const std::string& commandText, const std::map<std::s
     return q.takePacket();
 }
 
+StoreConflict conflictOf(UpdateKind kind, const UpdateError& error)
+{
+    if (error.rowNotFound) return StoreConflict::RowChanged;
+    if (!refusedByConcurrentKey(error.statusCodes)) return StoreConflict::None;
+    return kind == UpdateKind::Insert ? StoreConflict::KeyTaken : StoreConflict::RowChanged;
+}
+
 Provider::ApplyResult Provider::applyUpdates(const std::string& commandText, std::vector<UpdateRow>& rows,
                                              int maxErrors)
+{
+    return apply(commandText, rows, maxErrors, false, 0);
+}
+
+Provider::ApplyResult Provider::applyWhole(const std::string& commandText, std::vector<UpdateRow>& rows,
+                                           int lockWaitSeconds)
+{
+    return apply(commandText, rows, -1, true, lockWaitSeconds);
+}
+
+Provider::ApplyResult Provider::apply(const std::string& commandText, std::vector<UpdateRow>& rows, int maxErrors,
+                                      bool whole, int lockWaitSeconds)
 {
     if (!connection) throw EDatabaseError(name + ": Missing SQL connection");
     std::string table = tableName.empty() ? tableOfSelect(commandText.empty() ? sql : commandText) : tableName;
@@ -239,7 +263,7 @@ Provider::ApplyResult Provider::applyUpdates(const std::string& commandText, std
 
     ApplyResult result;
     result.errors.resize(rows.size());
-    Transaction tr(*connection);
+    Transaction tr(*connection, whole ? lockWaitSeconds : 0);
     for (size_t r = 0; r < rows.size(); ++r) {
         UpdateRow& row = rows[r];
         row.flags.assign(row.fields->size(), ProviderFlags{});
@@ -254,13 +278,21 @@ Provider::ApplyResult Provider::applyUpdates(const std::string& commandText, std
             if (!applied) write(tr, table, row, updateMode);
         } catch (const TDBXError& e) {
             result.errors[r] = UpdateError{e.what(), e.statusCodes()};
+        } catch (const RowNotFound& e) {
+            result.errors[r] = UpdateError{e.what(), {}, true};
         } catch (const Exception& e) {
             result.errors[r] = UpdateError{e.what(), {}};
         }
         row.transaction = nullptr;
-        if (result.errors[r] && ++result.errorCount > maxErrors && maxErrors >= 0) break;
+        if (!result.errors[r]) continue;
+        ++result.errorCount;
+        if (whole) {
+            result.conflict = conflictOf(row.kind, *result.errors[r]);
+            if (result.conflict != StoreConflict::None) break;
+        }
+        if (result.errorCount > maxErrors && maxErrors >= 0) break;
     }
-    if (maxErrors >= 0 && result.errorCount > maxErrors) {
+    if (result.conflict != StoreConflict::None || (maxErrors >= 0 && result.errorCount > maxErrors)) {
         tr.rollback();
     } else {
         tr.commit();

@@ -51,10 +51,22 @@ struct UpdateRow {
     bool changed(size_t column) const;
 };
 
+// How a store met another transaction's work. A store kept whole writes nothing when it meets one.
+// The engine gives the same refusal whether the other transaction committed during the wait or still
+// held its locks when the wait ran out; the provider tells the first two, a client data set that reads
+// its rows again tells the third.
+enum class StoreConflict {
+    None,
+    KeyTaken,     // an inserted row's key was taken by another transaction
+    RowChanged,   // a row to update or delete was changed or removed by another transaction
+    StillLocked,  // another transaction still held what the store writes when the wait ran out
+};
+
 // Why the database refused a row: its message and every status code it sent.
 struct UpdateError {
     std::string message;
     std::vector<std::int64_t> statusCodes;
+    bool rowNotFound = false;  // an update or delete found its row no longer as read
 };
 
 class Provider {
@@ -80,13 +92,28 @@ public:
         size_t attempted = 0;
         int errorCount = 0;
         bool committed = false;
+        StoreConflict conflict = StoreConflict::None;  // set by applyWhole only
     };
     // Writes rows in order in one transaction. More than maxErrors refused rows (maxErrors < 0:
     // no limit) stop the writing and roll everything back; otherwise the rows that were accepted
     // are committed. A failing commit raises and leaves nothing written. A row refused for lack of
     // rights reattaches the connection, so that the next save sees a right granted meanwhile.
     ApplyResult applyUpdates(const std::string& commandText, std::vector<UpdateRow>& rows, int maxErrors);
+    // As applyUpdates with no limit on refused rows, but all or nothing where the store meets another
+    // transaction's work: it waits up to lockWaitSeconds for a lock another transaction holds, and a row
+    // refused for a key taken, a row changed or removed since read, or a lock still held stops the
+    // writing and rolls everything back (conflict says KeyTaken or RowChanged; that row's error is set,
+    // the rows after it are not tried). Rows refused for any other reason are left out and the rest is
+    // committed.
+    ApplyResult applyWhole(const std::string& commandText, std::vector<UpdateRow>& rows, int lockWaitSeconds);
+
+private:
+    ApplyResult apply(const std::string& commandText, std::vector<UpdateRow>& rows, int maxErrors, bool whole,
+                      int lockWaitSeconds);
 };
+
+// How a refused row met another transaction's work (None: refused for another reason).
+StoreConflict conflictOf(UpdateKind kind, const UpdateError& error);
 
 // The first table named after FROM in a select ("" when there is none); a quoted name keeps its
 // case, an unquoted one is upper-cased.

@@ -7,10 +7,10 @@
 
 namespace db {
 
-Transaction::Transaction(Connection& connection) : conn_(connection)
+Transaction::Transaction(Connection& connection, int lockWaitSeconds) : conn_(connection)
 {
     conn_.connect();
-    tra_ = conn_.startTransaction();
+    tra_ = conn_.startTransaction(lockWaitSeconds);
 }
 
 Transaction::~Transaction()

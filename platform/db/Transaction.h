@@ -19,8 +19,8 @@ class Connection;
 class Transaction {
 public:
     // Connects when needed and starts a read-committed transaction (wait or no-wait as the
-    // connection's params say).
-    explicit Transaction(Connection& connection);
+    // connection's params say; lockWaitSeconds > 0 waits that long for a lock).
+    explicit Transaction(Connection& connection, int lockWaitSeconds = 0);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;

@@ -9,6 +9,7 @@
 #include "AnexoIIIFixture.h"
 #include "AnexoIVFixture.h"
 #include "GridKeys.h"
+#include "TwoUsers.h"
 #include "app/BaseDados.h"
 
 namespace {
@@ -60,9 +61,10 @@ template <class Annex>
 class RefusedSave : public Annex {
 protected:
     // The program's tables made ahead, with the rights a site gives the program's user, then the cause.
-    void prepare(const Causa& causa, const std::string& tabela)
+    void prepare(const Causa& causa, const std::string& tabela, bool chaves = true)
     {
         for (const auto& t : TdmPrev::PrevTables()) {
+            if (!chaves && std::string(t.name) == "PREV_ANEXO_CHAVE") continue;
             this->inst->exec(t.createStatement);
             this->inst->exec(std::string("GRANT ALL ON ") + t.name + " TO QRMQORV8");
         }
@@ -218,6 +220,48 @@ TEST_F(AnexoIITest, RefusedLinesNameEachReasonOnce)
               "3 linha(s) não foram gravadas e continuam pendentes.\r\rOperação Cancelada !!!");
     EXPECT_EQ(stored().rows.size(), 37u);
     EXPECT_EQ(stored("WHERE GRUPO = 1 AND SEQ = 30").rows.at(0)[5].asDouble(), 700.0);
+}
+
+// A site where the program's user may not create the key table that guards a bimester against two
+// stores (the annex tables made ahead): the program starts without a word of it and stores as it always
+// did; a refusal of the database names its own reason, not the missing table.
+using KeyTableMissingTest = RefusedSave<anexo2::AnexoIITest>;
+
+TEST_F(KeyTableMissingTest, StartsWithoutAMessageAndStoresANewBimesterOfEachAnnexOnce)
+{
+    install("2018");
+    prepare({"NoCreateRight", "", [](testdb::Installation& i, const std::string&) {
+                 i.exec("REVOKE CREATE TABLE FROM PUBLIC");
+             }, nullptr},
+            "", false);
+    run([&] {
+        EXPECT_TRUE(dialogs.shown().empty()) << "nothing told at the start";
+        for (twousers::NovoUsuario anexo : {twousers::kAnexoII, twousers::kAnexoIII, twousers::kAnexoIV}) {
+            std::unique_ptr<twousers::Usuario> u = anexo(nullptr);
+            twousers::confirma(*u);
+            EXPECT_EQ(u->form->ModalResult, Button::Ok);
+            EXPECT_EQ(u->linhas->ChangeCount(), 0);
+        }
+        EXPECT_TRUE(dialogs.shown().empty()) << dialogs.shown().front().text;
+    });
+    EXPECT_TRUE(select("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'PREV_ANEXO_CHAVE'").rows.empty());
+    for (const auto& [tabela, linhas] : {std::pair{"PREV_ANEXO4", 37}, {"PREV_ANEXO5", 15}, {"PREV_ANEXO2", 11}}) {
+        const DataPacket todas = select(std::string("SELECT COUNT(*), COUNT(DISTINCT GRUPO * 1000 + SEQ) FROM ") +
+                                        tabela + " WHERE BIM = 3");
+        EXPECT_EQ(todas.rows.at(0)[0].asInteger(), linhas) << tabela;
+        EXPECT_EQ(todas.rows.at(0)[1].asInteger(), linhas) << tabela << ": every line once";
+    }
+}
+
+TEST_F(KeyTableMissingTest, ReadOnlyDatabaseIsNamedInTheRefusal)
+{
+    install("2018");
+    prepare(kSomenteLeitura, "PREV_ANEXO4", false);
+    withForm([&](Tfrmanexo4& form) {
+        EXPECT_TRUE(dialogs.shown().empty()) << "nothing told at the start";
+        confirmUntilSaved(form, kSomenteLeitura, "PREV_ANEXO4", 37, "", ui::Icon::None);
+    });
+    EXPECT_EQ(stored("WHERE BIM = 3").rows.size(), 37u);
 }
 
 }  // namespace

@@ -13,140 +13,13 @@
 #include <tuple>
 #include <vector>
 
-#include "AnexoIIFixture.h"
-#include "AnexoIIIFixture.h"
-#include "AnexoIVFixture.h"
-#include "GridKeys.h"
-#include "app/BaseDados.h"
+#include "TwoUsers.h"
 #include "support/PageModel.h"
 
 namespace {
 
+using namespace twousers;
 using ui::Button;
-
-const char* const kGravadoPorOutro =
-    "Outro usuário gravou este bimestre enquanto os dados eram digitados!\r\r"
-    "As linhas gravadas por ele foram carregadas e o que foi digitado aqui continua pendente.\r"
-    "Confira e clique em Ok para gravar por cima, ou em Cancela para descartar o que foi digitado.";
-
-// One user's entry form of an annex. The program's user works on the program's data module; another
-// user has a data module of their own on their own attachment.
-struct Usuario {
-    std::unique_ptr<db::Connection> conexao;
-    std::shared_ptr<void> moduloProprio;
-    db::ClientDataSet* linhas = nullptr;
-    db::Provider* provider = nullptr;
-    // Runs an action of this user: the annex's globals name this user's data module meanwhile.
-    std::function<void(const std::function<void()>&)> age;
-    std::unique_ptr<BimonthlyAnnexForm> form;
-};
-
-template <class Form, class Module, Module** global, Form** formGlobal>
-std::unique_ptr<Usuario> usuario(const db::ConnectionParams* propria)
-{
-    auto u = std::make_unique<Usuario>();
-    Module* m = *global;
-    if (propria) {
-        u->conexao = std::make_unique<db::Connection>("Conexao");
-        u->conexao->params = *propria;
-        u->conexao->connect();
-        auto proprio = std::make_shared<Module>(*u->conexao);
-        m = proprio.get();
-        u->moduloProprio = proprio;
-    }
-    u->linhas = &m->CDSMES;
-    u->provider = &m->DataSetProvider1;
-    u->age = [m](const std::function<void()>& acao) {
-        const std::tuple<Module*, Form*> antes{*global, *formGlobal};
-        *global = m;
-        struct Volta {
-            std::tuple<Module*, Form*> antes;
-            ~Volta() { std::tie(*global, *formGlobal) = antes; }
-        } volta{antes};
-        acao();
-    };
-    u->age([&] { u->form = std::make_unique<Form>(PrincipalPrev); });
-    return u;
-}
-
-using NovoUsuario = std::unique_ptr<Usuario> (*)(const db::ConnectionParams*);
-const NovoUsuario kAnexoII = &usuario<Tfrmanexo4, TdmPrevAnexoII, &dmPrevAnexoII, &frmanexo4>;
-const NovoUsuario kAnexoIII = &usuario<Tfrmanexo5, TdmPrevAnexoIII, &dmPrevAnexoIII, &frmanexo5>;
-const NovoUsuario kAnexoIV = &usuario<Tfrmanexo2, TdmPrevAnexoIV, &dmPrevAnexoIV, &frmanexo2>;
-
-// The grid row of the line (GRUPO, SEQ) of a user's lines.
-int rowOf(const db::ClientDataSet& linhas, int grupo, int seq)
-{
-    for (int r = 0; r < linhas.recordCount(); ++r)
-        if (linhas.valueAt(r, "GRUPO").asInteger() == grupo && linhas.valueAt(r, "SEQ").asInteger() == seq) return r;
-    ADD_FAILURE() << "no line " << grupo << "/" << seq;
-    return -1;
-}
-
-// A line and what a user types into its first value column.
-struct Digitado {
-    int grupo, seq;
-    const char* texto;   // typed
-    const char* mostra;  // as the grid shows it once typed
-};
-
-// What the grid shows in the first value column of a line.
-std::string mostradoEm(BimonthlyAnnexForm& form, const db::ClientDataSet& linhas, const Digitado& d)
-{
-    return gridtest::shown(form, rowOf(linhas, d.grupo, d.seq), 1);
-}
-std::string mostrado(Usuario& u, const Digitado& d)
-{
-    return mostradoEm(*u.form, *u.linhas, d);
-}
-
-// Types into the cell as a user does, and leaves the cell with Enter.
-void digita(Usuario& u, const Digitado& d)
-{
-    u.age([&] {
-        BimonthlyAnnexForm& form = *u.form;
-        form.show();
-        form.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-        form.DBGrid1->setFocus();
-        form.DBGrid1->setCurrentIndex(form.DataSource2->index(rowOf(*u.linhas, d.grupo, d.seq), 1));
-        QLineEdit* editor = gridtest::typeOverCell(form, d.texto);
-        ASSERT_NE(editor, nullptr);
-        QTest::keyClick(editor, Qt::Key_Return);
-        EXPECT_EQ(mostradoEm(form, *u.linhas, d), d.mostra);
-    });
-}
-
-
-// Opens the cell editor on a line's first value column and leaves it with Enter, typing nothing.
-void abreESai(Usuario& u, const Digitado& d)
-{
-    u.age([&] {
-        BimonthlyAnnexForm& form = *u.form;
-        form.show();
-        form.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-        form.DBGrid1->setFocus();
-        form.DBGrid1->setCurrentIndex(form.DataSource2->index(rowOf(*u.linhas, d.grupo, d.seq), 1));
-        form.DBGrid1->edit(form.DBGrid1->currentIndex());
-        QLineEdit* editor = gridtest::editor(form);
-        ASSERT_NE(editor, nullptr);
-        QTest::keyClick(editor, Qt::Key_Return);
-    });
-}
-
-void confirma(Usuario& u)
-{
-    u.age([&] { gridtest::click(u.form->btnOk); });
-}
-
-void expectToldStoredMeanwhile(const ui::RecordedDialog& d)
-{
-    EXPECT_EQ(d.text, kGravadoPorOutro);
-    EXPECT_EQ(d.caption, "Atenção");
-    EXPECT_EQ(d.icon, ui::Icon::Warning);
-    EXPECT_EQ(d.buttons, std::vector<Button>{Button::Ok});
-}
 
 // The first user stores the new bimester; the second user's store is refused and told, only what they
 // typed stays pending, and "&Ok" then saves it. `entre` runs between the refusal and that "&Ok".
@@ -178,6 +51,11 @@ struct Caso {
     Digitado primeiro, segundo;
     const char* valor;  // the stored value column as text
     Ordem ordem;
+
+    bool texto() const { return std::string(valor) == "VALOR1"; }
+    // A value column as stored: what was typed, and a line nobody typed into.
+    std::string gravado(const Digitado& d) const { return texto() ? d.texto : std::string(d.texto) + ".00"; }
+    std::string vazio() const { return texto() ? "" : "0.00"; }
 };
 
 void PrintTo(const Caso& caso, std::ostream* os)
@@ -188,7 +66,6 @@ void PrintTo(const Caso& caso, std::ostream* os)
 const Digitado kII1{1, 10, "111", "111,00"}, kII2{1, 30, "222", "222,00"};
 const Digitado kIII1{1, 20, "Banco A", "Banco A"}, kIII2{2, 60, "Tesouro", "Tesouro"};
 const Digitado kIV1{1, 10, "111", "111,00"}, kIV2{1, 30, "222", "222,00"};
-const char* const kNumero = "CAST(CAST(VALOR1 AS NUMERIC(15,2)) AS VARCHAR(20))";
 
 const Caso kCasos[] = {
     {"AnexoII_SecondCommitsFirst", kAnexoII, "PREV_ANEXO4", 37, kII1, kII2, kNumero, Ordem::SegundoGravaPrimeiro},
@@ -199,31 +76,15 @@ const Caso kCasos[] = {
     {"AnexoIV_FirstCommitsFirst", kAnexoIV, "PREV_ANEXO2", 11, kIV1, kIV2, kNumero, Ordem::PrimeiroGravaPrimeiro},
 };
 
-// The stored lines of a bimester: how many, how many different (GRUPO, SEQ), and the value of a line.
-struct Gravado {
-    size_t linhas = 0, distintas = 0;
-    std::map<std::pair<int, int>, std::string> valores;
-};
 Gravado gravado(db::Connection& c, const Caso& caso, int bim)
 {
-    const DataPacket p = c.select(std::string("SELECT GRUPO, SEQ, ") + caso.valor + " FROM " + caso.tabela +
-                                  " WHERE BIM = " + std::to_string(bim));
-    Gravado g;
-    g.linhas = p.rows.size();
-    std::set<std::pair<int, int>> chaves;
-    for (const auto& r : p.rows) {
-        const std::pair<int, int> k{int(r[0].asInteger()), int(r[1].asInteger())};
-        chaves.insert(k);
-        g.valores[k] = r[2].asString();
-    }
-    g.distintas = chaves.size();
-    return g;
+    return twousers::gravado(c, caso.tabela, caso.valor, bim);
 }
 
 // Both users open the new bimester 3 and type a line each; the first confirms, and the second
-// confirms while the first store's transaction is open. The refused user is told, sees both users'
-// values with theirs pending, and "&Ok" saves them.
-void storeAtOnce(const Caso& caso, ui::ScriptedDialogs& dialogs)
+// confirms while the first store's transaction is open. The refused user's store writes nothing; they
+// are told, see the stored values with theirs pending, and "&Ok" saves them.
+void storeAtOnce(const Caso& caso, ui::ScriptedDialogs& dialogs, const std::function<Gravado()>& leGravado)
 {
     PrincipalPrev->cbBim->setCurrentIndex(2);
     const db::ConnectionParams outra = DM->Conexao.params;
@@ -251,22 +112,34 @@ void storeAtOnce(const Caso& caso, ui::ScriptedDialogs& dialogs)
     dialogs.answer(Button::Ok);  // the refused user is told
     confirma(*a);
     a->provider->BeforeUpdateRecord = escreve;
-    ASSERT_EQ(escritas, caso.linhas);
+    // The first user's store stops at its first line when the second user's store came first.
+    ASSERT_EQ(escritas, segundoPrimeiro ? 1 : caso.linhas);
 
     Usuario& recusado = segundoPrimeiro ? *a : *b;
     Usuario& gravou = segundoPrimeiro ? *b : *a;
+    const Digitado& proprio = segundoPrimeiro ? caso.primeiro : caso.segundo;
+    const Digitado& alheio = segundoPrimeiro ? caso.segundo : caso.primeiro;
     ASSERT_EQ(dialogs.shown().size(), 1u);
-    expectToldStoredMeanwhile(dialogs.shown()[0]);
     EXPECT_EQ(gravou.form->ModalResult, Button::Ok);
     EXPECT_EQ(recusado.form->ModalResult, Button::None) << "the refused user's form stays open";
     EXPECT_TRUE(recusado.form->isVisible());
+    // The lines of the store that went through, whole, and nothing of the refused one.
+    const Gravado depois = leGravado();
+    EXPECT_EQ(depois.linhas, size_t(caso.linhas));
+    EXPECT_EQ(depois.distintas, size_t(caso.linhas));
+    EXPECT_EQ(depois.valores.at({proprio.grupo, proprio.seq}), caso.vazio()) << "nothing of the refused store";
+    EXPECT_EQ(depois.valores.at({alheio.grupo, alheio.seq}), caso.gravado(alheio));
 
-    if (!segundoPrimeiro) {
-        // Told while the first store was not committed yet, the second user read no stored line: the
-        // next "&Ok" finds them stored and is told again.
+    if (segundoPrimeiro) {
+        expectToldStoredMeanwhile(dialogs.shown()[0]);
+    } else {
+        // The second user stored while the first store's transaction was open: it waited for it, and was
+        // told that the other store was still in progress, with nothing of theirs written.
         EXPECT_EQ(avisosAntesDoSegundo, 0u);
+        expectTold(dialogs.shown()[0], kGravandoOutro);
         EXPECT_EQ(b->linhas->ChangeCount(), caso.linhas);
         EXPECT_EQ(mostrado(*b, caso.segundo), caso.segundo.mostra);
+        // Now the first store has ended: the next "&Ok" finds its lines stored.
         dialogs.answer(Button::Ok);
         confirma(*b);
         ASSERT_EQ(dialogs.shown().size(), 2u);
@@ -275,8 +148,6 @@ void storeAtOnce(const Caso& caso, ui::ScriptedDialogs& dialogs)
     }
 
     // The stored lines with what the refused user typed pending over them.
-    const Digitado& proprio = segundoPrimeiro ? caso.primeiro : caso.segundo;
-    const Digitado& alheio = segundoPrimeiro ? caso.segundo : caso.primeiro;
     EXPECT_EQ(recusado.linhas->ChangeCount(), 1) << "only the typed line is pending";
     EXPECT_EQ(recusado.linhas->recordCount(), caso.linhas);
     EXPECT_EQ(mostrado(recusado, proprio), proprio.mostra);
@@ -344,7 +215,12 @@ TEST_P(SameBimesterServerTest, LinesAreStoredOnceAndTheRefusedUserSavesWhatWasTy
     testprog::runProgram(testprog::kLauncher, [&] {
         ASSERT_NE(PrincipalPrev, nullptr);
         ASSERT_TRUE(DM->Conexao.params.database.starts_with(std::string(host_) + ":"));
-        storeAtOnce(caso, dialogs);
+        storeAtOnce(caso, dialogs, [&] {
+            db::Connection c;
+            c.params = noServidor(inst->yearDatabase());
+            c.connect();
+            return gravado(c, caso, 3);
+        });
         rodou = true;
     });
     ASSERT_TRUE(rodou);
@@ -356,12 +232,51 @@ TEST_P(SameBimesterServerTest, LinesAreStoredOnceAndTheRefusedUserSavesWhatWasTy
     EXPECT_EQ(g.linhas, size_t(caso.linhas));
     EXPECT_EQ(g.distintas, size_t(caso.linhas)) << "no line twice";
     auto valor = [&](const Digitado& d) { return g.valores.at({d.grupo, d.seq}); };
-    const bool texto = std::string(caso.valor) == "VALOR1";
-    EXPECT_EQ(valor(caso.primeiro), texto ? caso.primeiro.texto : std::string(caso.primeiro.texto) + ".00");
-    EXPECT_EQ(valor(caso.segundo), texto ? caso.segundo.texto : std::string(caso.segundo.texto) + ".00");
+    EXPECT_EQ(valor(caso.primeiro), caso.gravado(caso.primeiro));
+    EXPECT_EQ(valor(caso.segundo), caso.gravado(caso.segundo));
 }
 
 INSTANTIATE_TEST_SUITE_P(Annexes, SameBimesterServerTest, ::testing::ValuesIn(kCasos),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
+// The same on the embedded engine, with an attachment for each user in this process.
+class SameBimesterTest : public ::testing::TestWithParam<Caso> {
+protected:
+    void SetUp() override
+    {
+        testsupport::ensureQtApp();
+        report::setRegionalSettings(report::brazilianSettings());
+        inst.createDatabases();
+    }
+    Gravado lido()
+    {
+        db::Connection c;
+        c.params = testdb::ownerParams(inst.yearDatabase());
+        c.connect();
+        return gravado(c, GetParam(), 3);
+    }
+    testdb::Installation inst{"2018"};
+    ui::ScriptedDialogs dialogs;
+};
+
+TEST_P(SameBimesterTest, LinesAreStoredOnceAndTheRefusedUserSavesWhatWasTyped)
+{
+    const Caso& caso = GetParam();
+    bool rodou = false;
+    testprog::runProgram(testprog::kLauncher, [&] {
+        ASSERT_NE(PrincipalPrev, nullptr);
+        storeAtOnce(caso, dialogs, [&] { return lido(); });
+        rodou = true;
+    });
+    ASSERT_TRUE(rodou);
+    const Gravado g = lido();
+    EXPECT_EQ(g.linhas, size_t(caso.linhas));
+    EXPECT_EQ(g.distintas, size_t(caso.linhas)) << "no line twice";
+    EXPECT_EQ(g.valores.at({caso.primeiro.grupo, caso.primeiro.seq}), caso.gravado(caso.primeiro));
+    EXPECT_EQ(g.valores.at({caso.segundo.grupo, caso.segundo.seq}), caso.gravado(caso.segundo));
+}
+
+INSTANTIATE_TEST_SUITE_P(Annexes, SameBimesterTest, ::testing::ValuesIn(kCasos),
                          [](const auto& info) { return std::string(info.param.nome); });
 
 // A database where the bimester 3 of Annex II was stored twice, as two users could store it before: it

@@ -1,0 +1,166 @@
+// A store kept whole: where it meets another transaction's work it writes nothing, reads the rows again
+// and keeps what was typed pending over them; rows refused for other reasons are left out as ever.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/core/Exceptions.h"
+#include "platform/db/ClientDataSet.h"
+#include "platform/db/Transaction.h"
+#include "support/TestDb.h"
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+class WholeStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        testdb::createDatabase(dir.file("T.FDB"), {});
+        conn.params = testdb::ownerParams(dir.file("T.FDB"));
+        conn.connect();
+        outro.params = conn.params;
+        outro.connect();
+        conn.execute("CREATE TABLE LINHAS (K INTEGER NOT NULL PRIMARY KEY, V VARCHAR(10), W INTEGER, "
+                     "CONSTRAINT SEM_X CHECK (V IS DISTINCT FROM 'x'))");
+        for (int k : {1, 2}) conn.execute("INSERT INTO LINHAS (K, V, W) VALUES (?, 'v', 0)", {k});
+        provider.keyFields = {"K"};
+        cds.provider = &provider;
+        cds.commandText = "SELECT * FROM LINHAS";
+        cds.open();
+        cds.OnReconcileError = [this](db::ClientDataSet&, const db::EReconcileError& e, db::UpdateKind,
+                                      db::ReconcileAction&) { recusas.push_back(e.what()); };
+    }
+
+    // The table's rows as "K V W", in key order.
+    Strings stored()
+    {
+        Strings out;
+        for (const auto& r : conn.select("SELECT K, V, W FROM LINHAS ORDER BY K").rows)
+            out.push_back(r[0].asString() + " " + r[1].asString() + " " + r[2].asString());
+        return out;
+    }
+    // The data set's rows, the same way, in key order.
+    Strings shown()
+    {
+        Strings out;
+        for (int k = 1; k <= 9; ++k)
+            if (cds.locate("K", {k}))
+                out.push_back(std::to_string(k) + " " + cds.fieldByName("V").asString() + " " +
+                              cds.fieldByName("W").asString());
+        return out;
+    }
+    void set(int k, const char* campo, Value v)
+    {
+        ASSERT_TRUE(cds.locate("K", {k}));
+        cds.edit();
+        cds.fieldByName(campo).setValue(v);
+        cds.post();
+    }
+    void append(int k, const char* v)
+    {
+        cds.append();
+        cds.fieldByName("K").setAsInteger(k);
+        cds.fieldByName("V").setAsString(v);
+        cds.fieldByName("W").setAsInteger(0);
+        cds.post();
+    }
+
+    testdb::TempDir dir;
+    db::Connection conn{"Conexao"}, outro{"Outro"};
+    db::Provider provider{&conn, "DataSetProvider1"};
+    db::ClientDataSet cds{"CDS"};
+    Strings recusas;
+};
+
+TEST_F(WholeStoreTest, KeyTakenMeanwhileRollsBackWhatWasWrittenBeforeItAndKeepsWhatWasTyped)
+{
+    set(1, "V", "meu");  // written first
+    append(3, "novo");   // its key is taken meanwhile
+    outro.execute("INSERT INTO LINHAS (K, V, W) VALUES (3, 'dele', 7)");
+
+    const auto r = cds.ApplyUpdatesWhole("K", 1);
+    EXPECT_EQ(r.conflict, db::StoreConflict::KeyTaken);
+    EXPECT_EQ(r.refused, 0);
+    EXPECT_TRUE(recusas.empty()) << "nothing reconciled";
+    EXPECT_EQ(stored(), (Strings{"1 v 0", "2 v 0", "3 dele 7"})) << "nothing of this store";
+    // The other's row read, with the row added here over it: every field of an added row was typed.
+    EXPECT_EQ(shown(), (Strings{"1 meu 0", "2 v 0", "3 novo 0"}));
+    EXPECT_EQ(cds.ChangeCount(), 2);
+
+    EXPECT_EQ(cds.ApplyUpdatesWhole("K", 1).conflict, db::StoreConflict::None);
+    EXPECT_EQ(stored(), (Strings{"1 meu 0", "2 v 0", "3 novo 0"}));
+    EXPECT_EQ(cds.ChangeCount(), 0);
+}
+
+TEST_F(WholeStoreTest, RowChangedOrRemovedMeanwhileWritesNothingAndTheNextStoreWritesOverIt)
+{
+    set(1, "V", "meu");
+    set(2, "W", 5);
+    ASSERT_TRUE(cds.locate("K", {2}));
+    cds.deleteRecord();  // a deletion typed here is kept too
+    append(4, "quatro");
+    outro.execute("UPDATE LINHAS SET V = 'dele', W = 9 WHERE K = 1");
+
+    const auto r = cds.ApplyUpdatesWhole("K", 1);
+    EXPECT_EQ(r.conflict, db::StoreConflict::RowChanged);
+    EXPECT_EQ(stored(), (Strings{"1 dele 9", "2 v 0"}));
+    EXPECT_EQ(shown(), (Strings{"1 meu 9", "4 quatro 0"})) << "the typed field over the other's row";
+    EXPECT_EQ(cds.ChangeCount(), 3);
+
+    ASSERT_EQ(cds.ApplyUpdatesWhole("K", 1).conflict, db::StoreConflict::None);
+    EXPECT_EQ(stored(), (Strings{"1 meu 9", "4 quatro 0"}));
+
+    // A row removed meanwhile.
+    set(4, "W", 1);
+    outro.execute("DELETE FROM LINHAS WHERE K = 4");
+    EXPECT_EQ(cds.ApplyUpdatesWhole("K", 1).conflict, db::StoreConflict::RowChanged);
+    EXPECT_EQ(stored(), (Strings{"1 meu 9"}));
+    EXPECT_EQ(shown(), (Strings{"1 meu 9", "4 quatro 1"})) << "typed into a row gone: added again";
+}
+
+TEST_F(WholeStoreTest, AnotherStoreInProgressIsWaitedForAndToldWhenItOutlastsTheWait)
+{
+    set(2, "V", "meu");
+    append(3, "novo");
+    db::Transaction dele(outro);
+    dele.execute("INSERT INTO LINHAS (K, V, W) VALUES (3, 'dele', 7)");
+
+    const auto r = cds.ApplyUpdatesWhole("K", 1);
+    EXPECT_EQ(r.conflict, db::StoreConflict::StillLocked);
+    EXPECT_EQ(stored(), (Strings{"1 v 0", "2 v 0"}));
+    EXPECT_EQ(shown(), (Strings{"1 v 0", "2 meu 0", "3 novo 0"}));
+    EXPECT_EQ(cds.ChangeCount(), 2);
+
+    dele.rollback();
+    EXPECT_EQ(cds.ApplyUpdatesWhole("K", 1).conflict, db::StoreConflict::None);
+    EXPECT_EQ(stored(), (Strings{"1 v 0", "2 meu 0", "3 novo 0"}));
+}
+
+TEST_F(WholeStoreTest, RowsRefusedForAnotherReasonAreLeftOutAndTheRestIsWritten)
+{
+    set(1, "V", "x");
+    set(2, "V", "ok");
+    append(3, "x");
+    const auto r = cds.ApplyUpdatesWhole("K", 1);
+    EXPECT_EQ(r.conflict, db::StoreConflict::None);
+    EXPECT_EQ(r.refused, 2);
+    ASSERT_EQ(recusas.size(), 2u);
+    EXPECT_NE(recusas[0].find("SEM_X"), std::string::npos) << recusas[0];
+    EXPECT_EQ(stored(), (Strings{"1 v 0", "2 ok 0"}));
+    EXPECT_EQ(cds.ChangeCount(), 2) << "the refused rows stay pending";
+}
+
+// What changed before the typing base is not typed: a reload drops it and keeps what came after.
+TEST_F(WholeStoreTest, ReloadKeepsOnlyWhatChangedAfterTheTypingBase)
+{
+    set(1, "W", 3);  // as a form's initialisation would
+    cds.keepTypingBase();
+    set(2, "V", "meu");
+    cds.reloadKeepingTyped("K");
+    EXPECT_EQ(shown(), (Strings{"1 v 0", "2 meu 0"}));
+    EXPECT_EQ(cds.ChangeCount(), 1);
+}
+
+}  // namespace

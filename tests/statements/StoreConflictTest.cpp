@@ -1,0 +1,341 @@
+// A store of a bimester that meets another user's store writes all of its lines or none: each way two
+// users can meet, over the three annexes, on the embedded engine with an attachment for each user. After
+// each, the table holds one store's lines whole, nothing of the refused store, the refused user is told
+// what happened, and the next "&Ok" writes what they typed.
+#include <atomic>
+#include <chrono>
+#include <map>
+#include <set>
+#include <thread>
+
+#include "TwoUsers.h"
+#include "platform/db/Transaction.h"
+
+namespace {
+
+using namespace twousers;
+
+// An annex and what its users type.
+struct Anexo {
+    const char* nome;
+    NovoUsuario usuario;
+    const char* tabela;
+    int linhas;             // the lines of a new bimester
+    Digitado d1, d1Outro;   // one line, typed by one user and by the other
+    Digitado d2;            // another line
+    std::pair<int, int> removida;  // a line removed from a stored bimester
+    bool texto;             // the value column is a text
+    const char* colega;     // what another user's store wrote into every line, as SQL
+    const char* colegaGravado, *colegaMostrado;
+
+    // A value column as read back as text, and as a line nobody typed into holds it.
+    std::string gravado(const Digitado& d) const { return texto ? d.texto : std::string(d.texto) + ".00"; }
+    std::string vazio() const { return texto ? "" : "0.00"; }
+};
+
+const Anexo kAnexos[] = {
+    {"AnexoII", kAnexoII, "PREV_ANEXO4", 37, {1, 10, "111", "111,00"}, {1, 10, "333", "333,00"},
+     {1, 30, "222", "222,00"}, {2, 10}, false, "7", "7.00", "7,00"},
+    {"AnexoIII", kAnexoIII, "PREV_ANEXO5", 15, {1, 20, "Banco A", "Banco A"}, {1, 20, "Banco B", "Banco B"},
+     {2, 60, "Tesouro", "Tesouro"}, {1, 30}, true, "'Colega'", "Colega", "Colega"},
+    {"AnexoIV", kAnexoIV, "PREV_ANEXO2", 11, {1, 10, "111", "111,00"}, {1, 10, "333", "333,00"},
+     {1, 30, "222", "222,00"}, {1, 50}, false, "7", "7.00", "7,00"},
+};
+
+enum class Cenario {
+    HeldThenCommitted,   // another store holds the bimester's lines and commits while this one waits
+    HeldThenRolledBack,  // ... and rolls back while this one waits
+    HeldPastTheWait,     // another store holds one line's key past the wait, then rolls back
+    UpdatesWithInsert,   // a stored bimester missing a line: the other user stores it first
+    SameCell,            // a stored bimester: the other user stored the same cell first
+};
+
+struct Caso {
+    const Anexo* anexo;
+    Cenario cenario;
+    const char* nome;
+};
+
+void PrintTo(const Caso& caso, std::ostream* os)
+{
+    *os << caso.anexo->nome << "_" << caso.nome;
+}
+
+std::vector<Caso> casos()
+{
+    const std::pair<Cenario, const char*> cenarios[] = {
+        {Cenario::HeldThenCommitted, "HeldThenCommitted"}, {Cenario::HeldThenRolledBack, "HeldThenRolledBack"},
+        {Cenario::HeldPastTheWait, "HeldPastTheWait"},     {Cenario::UpdatesWithInsert, "UpdatesWithInsert"},
+        {Cenario::SameCell, "SameCell"},
+    };
+    std::vector<Caso> v;
+    for (const Anexo& a : kAnexos)
+        for (const auto& [c, nome] : cenarios) v.push_back({&a, c, nome});
+    return v;
+}
+
+// Another user's store while it runs, on an attachment of its own: the lines it wrote with their keys,
+// not yet committed.
+struct OutroGravando {
+    db::Connection conexao;
+    std::unique_ptr<db::Transaction> tr;
+
+    explicit OutroGravando(const db::ConnectionParams& p)
+    {
+        conexao.params = p;
+        conexao.connect();
+        tr = std::make_unique<db::Transaction>(conexao);
+    }
+    void chave(const Anexo& a, int grupo, int seq)
+    {
+        tr->execute("INSERT INTO PREV_ANEXO_CHAVE (TABELA, BIM, GRUPO, SEQ) VALUES (?, 3, ?, ?)",
+                    {Value(std::string(a.tabela)), Value(grupo), Value(seq)});
+    }
+    // Every line of the bimester as a user's lines hold it, with the other user's value.
+    void linhas(const Anexo& a, const db::ClientDataSet& deUmUsuario)
+    {
+        for (int r = 0; r < deUmUsuario.recordCount(); ++r) {
+            const int grupo = static_cast<int>(deUmUsuario.valueAt(r, "GRUPO").asInteger());
+            const int seq = static_cast<int>(deUmUsuario.valueAt(r, "SEQ").asInteger());
+            chave(a, grupo, seq);
+            tr->execute(std::string("INSERT INTO ") + a.tabela + " (BIM, GRUPO, SEQ, FILTRO, DESCR, VALOR1" +
+                            (a.texto ? "" : ", VALOR2") + ") VALUES (3, ?, ?, ?, ?, " + a.colega +
+                            (a.texto ? ")" : ", 0)"),
+                        {Value(grupo), Value(seq), deUmUsuario.valueAt(r, "FILTRO"), deUmUsuario.valueAt(r, "DESCR")});
+        }
+    }
+};
+
+// Ends the other store's transaction once a statement of another attachment waits on it (read from the
+// monitoring tables), or once the store has returned.
+class Termina {
+public:
+    Termina(const db::ConnectionParams& dono, db::Transaction& tr, bool commit)
+        : thread_([this, dono, &tr, commit] {
+              db::Connection c;
+              c.params = dono;
+              c.connect();
+              const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+              while (!retornou && std::chrono::steady_clock::now() < limite) {
+                  const DataPacket p = c.select(
+                      "SELECT COUNT(*) FROM MON$STATEMENTS WHERE MON$STATE = 1 AND "
+                      "MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND MON$SQL_TEXT CONTAINING 'PREV_ANEXO'");
+                  if (p.rows.at(0)[0].asInteger() > 0) {
+                      esperando = true;
+                      break;
+                  }
+                  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+              }
+              commit ? tr.commit() : tr.rollback();
+          })
+    {
+    }
+    ~Termina() { fim(); }
+    // The store has returned; the thread ends.
+    void fim()
+    {
+        retornou = true;
+        if (thread_.joinable()) thread_.join();
+    }
+    std::atomic<bool> retornou{false}, esperando{false};
+
+private:
+    std::thread thread_;
+};
+
+class StoreConflictTest : public ::testing::TestWithParam<Caso> {
+protected:
+    void SetUp() override
+    {
+        testsupport::ensureQtApp();
+        report::setRegionalSettings(report::brazilianSettings());
+        inst.createDatabases();
+    }
+
+    Gravado gravado()
+    {
+        const Anexo& a = *GetParam().anexo;
+        db::Connection c;
+        c.params = testdb::ownerParams(inst.yearDatabase());
+        c.connect();
+        return twousers::gravado(c, a.tabela, a.texto ? "VALOR1" : kNumero, 3);
+    }
+
+    // The program's user stores the new bimester as it opens.
+    void storeNewBimester()
+    {
+        const Anexo& a = *GetParam().anexo;
+        std::unique_ptr<Usuario> u = a.usuario(nullptr);
+        confirma(*u);
+        ASSERT_EQ(u->form->ModalResult, Button::Ok);
+        ASSERT_EQ(gravado().linhas, size_t(a.linhas));
+    }
+
+    // "&Ok" refused with the text: the form stays open, the stored lines whole, nothing of this store.
+    void expectRefused(Usuario& u, const char* texto, size_t avisos)
+    {
+        ASSERT_EQ(dialogs.shown().size(), avisos);
+        expectTold(dialogs.shown().back(), texto);
+        EXPECT_EQ(u.form->ModalResult, Button::None);
+        EXPECT_TRUE(u.form->isVisible());
+        EXPECT_TRUE(dialogs.cursorStack().empty()) << "the wait cursor goes with the store";
+    }
+
+    // "&Ok" saves without a word and closes the form.
+    void expectSaved(Usuario& u)
+    {
+        const size_t avisos = dialogs.shown().size();
+        confirma(u);
+        EXPECT_EQ(u.form->ModalResult, Button::Ok);
+        EXPECT_EQ(u.linhas->ChangeCount(), 0);
+        EXPECT_EQ(dialogs.shown().size(), avisos) << "no message";
+    }
+
+    testdb::Installation inst{"2018"};
+    ui::ScriptedDialogs dialogs;
+};
+
+TEST_P(StoreConflictTest, StoreIsWrittenWholeOrNotAtAllAndTheNextOkSavesWhatWasTyped)
+{
+    const Anexo& a = *GetParam().anexo;
+    const Cenario cenario = GetParam().cenario;
+    bool rodou = false;
+    testprog::runProgram(testprog::kLauncher, [&] {
+        ASSERT_NE(PrincipalPrev, nullptr);
+        PrincipalPrev->cbBim->setCurrentIndex(2);
+        const db::ConnectionParams outra = DM->Conexao.params;
+
+        switch (cenario) {
+        case Cenario::HeldThenCommitted:
+        case Cenario::HeldThenRolledBack: {
+            const bool commit = cenario == Cenario::HeldThenCommitted;
+            std::unique_ptr<Usuario> u = a.usuario(nullptr);
+            digita(*u, a.d1);
+            OutroGravando outro(outra);
+            outro.linhas(a, *u->linhas);
+            Termina termina(testdb::ownerParams(inst.yearDatabase()), *outro.tr, commit);
+            if (commit) dialogs.answer(Button::Ok);
+            confirma(*u);
+            termina.fim();
+            EXPECT_TRUE(termina.esperando) << "the store waited for the other one";
+            EXPECT_NE(std::find(dialogs.cursorHistory().begin(), dialogs.cursorHistory().end(), ui::Cursor::Wait),
+                      dialogs.cursorHistory().end())
+                << "under the wait cursor";
+            if (!commit) {
+                // The other store went away: this one went through at once.
+                EXPECT_TRUE(dialogs.shown().empty());
+                EXPECT_EQ(u->form->ModalResult, Button::Ok);
+                const Gravado g = gravado();
+                EXPECT_EQ(g.linhas, size_t(a.linhas));
+                EXPECT_EQ(g.distintas, size_t(a.linhas));
+                EXPECT_EQ(g.valor(a.d1), a.gravado(a.d1));
+                EXPECT_EQ(g.com(a.colegaGravado), 0u) << "nothing of the store rolled back";
+                break;
+            }
+            expectRefused(*u, kGravadoPorOutro, 1);
+            Gravado g = gravado();
+            EXPECT_EQ(g.linhas, size_t(a.linhas));
+            EXPECT_EQ(g.distintas, size_t(a.linhas));
+            EXPECT_EQ(g.com(a.colegaGravado), size_t(a.linhas)) << "the other store's lines, whole";
+            // The other user's lines loaded, with what was typed here pending over them.
+            EXPECT_EQ(u->linhas->ChangeCount(), 1);
+            EXPECT_EQ(mostrado(*u, a.d1), a.d1.mostra);
+            EXPECT_EQ(mostrado(*u, a.d2), a.colegaMostrado);
+            expectSaved(*u);
+            g = gravado();
+            EXPECT_EQ(g.linhas, size_t(a.linhas));
+            EXPECT_EQ(g.distintas, size_t(a.linhas));
+            EXPECT_EQ(g.valor(a.d1), a.gravado(a.d1));
+            EXPECT_EQ(g.com(a.colegaGravado), size_t(a.linhas - 1));
+            break;
+        }
+        case Cenario::HeldPastTheWait: {
+            // What a colleague's store looks like while it runs: one key taken, not committed.
+            std::unique_ptr<Usuario> u = a.usuario(nullptr);
+            digita(*u, a.d1);
+            digita(*u, a.d2);
+            OutroGravando outro(outra);
+            outro.chave(a, a.d1.grupo, a.d1.seq);
+            dialogs.answer(Button::Ok);
+            confirma(*u);
+            expectRefused(*u, kGravandoOutro, 1);
+            EXPECT_EQ(gravado().linhas, 0u) << "nothing of the refused store";
+            EXPECT_EQ(u->linhas->ChangeCount(), a.linhas) << "every line still pending";
+            EXPECT_EQ(mostrado(*u, a.d1), a.d1.mostra);
+            EXPECT_EQ(mostrado(*u, a.d2), a.d2.mostra);
+            outro.tr->rollback();
+            expectSaved(*u);
+            const Gravado g = gravado();
+            EXPECT_EQ(g.linhas, size_t(a.linhas));
+            EXPECT_EQ(g.distintas, size_t(a.linhas));
+            EXPECT_EQ(g.valor(a.d1), a.gravado(a.d1)) << "the line whose key was held";
+            EXPECT_EQ(g.valor(a.d2), a.gravado(a.d2));
+            break;
+        }
+        case Cenario::UpdatesWithInsert: {
+            storeNewBimester();
+            // A line deleted as Ctrl+Delete and "&Ok" delete it: its key stays taken.
+            inst.exec(std::string("DELETE FROM ") + a.tabela + " WHERE BIM = 3 AND GRUPO = " +
+                      std::to_string(a.removida.first) + " AND SEQ = " + std::to_string(a.removida.second));
+            std::unique_ptr<Usuario> primeiro = a.usuario(nullptr);
+            std::unique_ptr<Usuario> segundo = a.usuario(&outra);
+            ASSERT_EQ(primeiro->linhas->ChangeCount(), 1) << "the line added again";
+            ASSERT_EQ(segundo->linhas->ChangeCount(), 1);
+            digita(*segundo, a.d1);
+            digita(*segundo, a.d2);
+            expectSaved(*primeiro);
+            dialogs.answer(Button::Ok);
+            confirma(*segundo);
+            expectRefused(*segundo, kGravadoPorOutro, 1);
+            Gravado g = gravado();
+            EXPECT_EQ(g.linhas, size_t(a.linhas));
+            EXPECT_EQ(g.distintas, size_t(a.linhas));
+            EXPECT_EQ(g.valor(a.d1), a.vazio()) << "no update of the refused store";
+            EXPECT_EQ(g.valor(a.d2), a.vazio());
+            EXPECT_EQ(segundo->linhas->ChangeCount(), 2) << "the two typed lines";
+            expectSaved(*segundo);
+            g = gravado();
+            EXPECT_EQ(g.linhas, size_t(a.linhas));
+            EXPECT_EQ(g.distintas, size_t(a.linhas));
+            EXPECT_EQ(g.valor(a.d1), a.gravado(a.d1));
+            EXPECT_EQ(g.valor(a.d2), a.gravado(a.d2));
+            break;
+        }
+        case Cenario::SameCell: {
+            storeNewBimester();
+            std::unique_ptr<Usuario> primeiro = a.usuario(nullptr);
+            std::unique_ptr<Usuario> segundo = a.usuario(&outra);
+            digita(*primeiro, a.d1);
+            // The second user's first change is written before the one that meets the other's.
+            digita(*segundo, a.d2);
+            digita(*segundo, a.d1Outro);
+            expectSaved(*primeiro);
+            dialogs.answer(Button::Ok);
+            confirma(*segundo);
+            expectRefused(*segundo, kAlteradoPorOutro, 1);
+            Gravado g = gravado();
+            EXPECT_EQ(g.linhas, size_t(a.linhas));
+            EXPECT_EQ(g.valor(a.d1), a.gravado(a.d1)) << "the first user's value";
+            EXPECT_EQ(g.valor(a.d2), a.vazio()) << "nothing of the refused store";
+            EXPECT_EQ(segundo->linhas->ChangeCount(), 2);
+            EXPECT_EQ(mostrado(*segundo, a.d1Outro), a.d1Outro.mostra);
+            EXPECT_EQ(mostrado(*segundo, a.d2), a.d2.mostra);
+            expectSaved(*segundo);
+            g = gravado();
+            EXPECT_EQ(g.linhas, size_t(a.linhas));
+            EXPECT_EQ(g.distintas, size_t(a.linhas));
+            EXPECT_EQ(g.valor(a.d1), a.gravado(a.d1Outro));
+            EXPECT_EQ(g.valor(a.d2), a.gravado(a.d2));
+            break;
+        }
+        }
+        rodou = true;
+    });
+    EXPECT_TRUE(rodou);
+}
+
+INSTANTIATE_TEST_SUITE_P(Annexes, StoreConflictTest, ::testing::ValuesIn(casos()), [](const auto& info) {
+    return std::string(info.param.anexo->nome) + "_" + info.param.nome;
+});
+
+}  // namespace
