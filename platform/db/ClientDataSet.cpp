@@ -928,11 +928,34 @@ void ClientDataSet::reloadKeepingTyped(const std::string& keyFields, const std::
         return -1;
     };
 
-    if (reload) {
-        reload();
-    } else {
-        close();
-        open();
+    // Should the reading fail, the rows come back as they were, every change still pending.
+    const std::vector<FieldDef> keptColumns = columns_;
+    const std::vector<Row> keptRows = rows_;
+    const std::string keptCommand = openedCommand_;
+    const std::optional<DataPacket> keptBase = typingBase_;
+    const std::uint64_t keptCurrent = currentId();
+    try {
+        if (reload) {
+            reload();
+        } else {
+            close();
+            open();
+        }
+    } catch (...) {
+        notify(DataSetChange::Kind::AboutToReset);
+        columns_ = keptColumns;
+        rows_ = keptRows;
+        openedCommand_ = keptCommand;
+        typingBase_ = keptBase;
+        buffer_.clear();
+        state_ = DataSetState::Browse;
+        modified_ = false;
+        bindFields();
+        rebuildView();
+        moveTo(keptCurrent);
+        eof_ = bof_ = view_.empty();
+        notify(DataSetChange::Kind::Reset);
+        throw;
     }
     keepTypingBase();
 

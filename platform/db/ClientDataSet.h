@@ -190,7 +190,8 @@ public:
     // base and puts back, as pending changes, what was typed since the former base: each field given
     // another value, into the row with the same keyFields ("BIM;GRUPO;SEQ"; a new row when there is
     // none), and each row deleted. A cell only opened and left (an empty text where nothing was) is no
-    // change. Rows with equal keys are matched in their order.
+    // change. Rows with equal keys are matched in their order. A reading that fails leaves the rows and
+    // their changes as they were.
     void reloadKeepingTyped(const std::string& keyFields, const std::function<void()>& reload = {});
     void CancelUpdates();   // cancels a pending edit and restores every row as read
     void MergeChangeLog();  // takes every change as written

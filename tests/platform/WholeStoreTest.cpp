@@ -163,4 +163,24 @@ TEST_F(WholeStoreTest, ReloadKeepsOnlyWhatChangedAfterTheTypingBase)
     EXPECT_EQ(cds.ChangeCount(), 1);
 }
 
+// A reading that fails after the store met another's leaves what was typed as it was, pending.
+TEST_F(WholeStoreTest, FailedReadingKeepsEveryChange)
+{
+    set(1, "V", "meu");
+    append(3, "novo");
+    outro.execute("INSERT INTO LINHAS (K, V, W) VALUES (3, 'dele', 7)");
+    EXPECT_THROW(cds.ApplyUpdatesWhole("K", 1,
+                                       [this] {
+                                           cds.close();
+                                           throw EDatabaseError("connection lost");
+                                       }),
+                 EDatabaseError);
+    EXPECT_TRUE(cds.active());
+    EXPECT_EQ(shown(), (Strings{"1 meu 0", "2 v 0", "3 novo 0"}));
+    EXPECT_EQ(cds.ChangeCount(), 2);
+    outro.execute("DELETE FROM LINHAS WHERE K = 3");
+    EXPECT_EQ(cds.ApplyUpdatesWhole("K", 1).conflict, db::StoreConflict::None);
+    EXPECT_EQ(stored(), (Strings{"1 meu 0", "2 v 0", "3 novo 0"}));
+}
+
 }  // namespace
