@@ -195,6 +195,11 @@ void TdmPrev::CRIA_PREV_RESPONSAVEL()
                 existe.close();
                 existe.setSql(table.createStatement);
                 existe.execSql();
+                // Every user who stores an annex takes keys there, whoever made the table.
+                if (chaves) {
+                    existe.setSql("GRANT SELECT, INSERT, DELETE ON PREV_ANEXO_CHAVE TO PUBLIC");
+                    existe.execSql();
+                }
             }
         } catch (...) {
             // Where the key table cannot be made (no right to create a table, a read-only database) the

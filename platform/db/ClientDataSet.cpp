@@ -221,7 +221,6 @@ void ClientDataSet::bindFields()
 
 void ClientDataSet::clearRows()
 {
-    typingBase_.reset();
     rows_.clear();
     view_.clear();
     buffer_.clear();
@@ -249,6 +248,7 @@ void ClientDataSet::load(DataPacket packet)
         values.resize(columns_.size());
         Row r;
         r.original = values;
+        r.base = values;
         r.values = std::move(values);
         r.id = ++nextId_;
         rows_.push_back(std::move(r));
@@ -715,6 +715,7 @@ void ClientDataSet::mergeRow(std::uint64_t id)
         return;
     }
     row.original = row.values;
+    row.base = row.values;
     row.status = UpdateStatus::Unmodified;
     row.changeSeq = 0;
 }
@@ -774,9 +775,11 @@ ClientDataSet::StoreResult ClientDataSet::ApplyUpdatesWhole(const std::string& k
     if (result.conflict == StoreConflict::None) return StoreResult{result.errorCount, StoreConflict::None};
     const DataPacket before = readRows();
     reloadKeepingTyped(keyFields, reload);
-    // Rows read again just as before: the other transaction has not committed what it holds.
-    if (sameRows(before, readRows())) return StoreResult{0, StoreConflict::StillLocked};
-    return StoreResult{0, result.conflict};
+    if (!sameRows(before, readRows())) return StoreResult{0, result.conflict};
+    // Rows read again just as before: the other transaction has not committed what it holds, or the
+    // refusal is this store's own (a key twice among its rows), to be told as any other.
+    if (result.lockWaited) return StoreResult{0, StoreConflict::StillLocked};
+    return StoreResult{apply(-1, false, 0).errorCount, StoreConflict::None};
 }
 
 Provider::ApplyResult ClientDataSet::apply(int maxErrors, bool whole, int lockWaitSeconds)
@@ -873,7 +876,13 @@ bool ClientDataSet::sameRows(const DataPacket& a, const DataPacket& b)
 void ClientDataSet::keepTypingBase()
 {
     checkActive();
-    typingBase_ = packet();
+    for (Row& r : rows_) {
+        if (r.pending) continue;
+        if (r.status == UpdateStatus::Deleted)
+            r.base.reset();  // deleted before: not typed
+        else
+            r.base = r.values;
+    }
 }
 
 namespace {
@@ -895,44 +904,45 @@ void ClientDataSet::reloadKeepingTyped(const std::string& keyFields, const std::
 {
     checkActive();
     checkBrowseMode();
-    const DataPacket typed = packet();
-    const DataPacket base = typingBase_ ? *typingBase_ : readRows();
     const std::vector<std::string> keys = text::split(keyFields, ';');
-
-    std::vector<int> keyColumns;
-    for (const std::string& k : keys) {
-        const int c = typed.indexOf(k);
-        if (c < 0) throw EDatabaseError(prefix() + "Field '" + k + "' not found");
-        keyColumns.push_back(c);
-    }
+    std::vector<size_t> keyColumns;
+    for (const std::string& k : keys) keyColumns.push_back(fields_[static_cast<size_t>(fieldByName(k).index_)].column);
     using Key = std::vector<Value>;
-    const auto keyOfPacket = [&](const DataPacket& p, size_t row) {
+    const auto keyOf = [&](const std::vector<Value>& values) {
         Key k;
-        for (const std::string& name : keys) k.push_back(p.value(row, name));
+        for (size_t c : keyColumns) k.push_back(values[c]);
         return k;
     };
-    const auto keyOfView = [&](int row) {
-        Key k;
-        for (const std::string& name : keys) k.push_back(valueAt(row, name));
-        return k;
+
+    // What was typed: the fields given another value (every field of a row added), and the rows deleted.
+    struct Typed {
+        Key key;
+        int occurrence;  // among the rows shown with the key, from 0
+        std::vector<Value> values;
+        std::vector<size_t> columns;  // the columns typed
     };
-    // The n-th row (from 0) with the key, or -1.
-    const auto nthInPacket = [&](const DataPacket& p, const Key& k, int n) {
-        for (size_t r = 0; r < p.rows.size(); ++r)
-            if (keyOfPacket(p, r) == k && n-- == 0) return static_cast<int>(r);
-        return -1;
-    };
-    const auto nthInView = [&](const Key& k, int n) {
-        for (int r = 0; r < recordCount(); ++r)
-            if (keyOfView(r) == k && n-- == 0) return r;
-        return -1;
-    };
+    std::vector<Typed> typed;
+    std::vector<Key> deleted;
+    const std::vector<FieldDef> typedColumns = columns_;
+    for (size_t i : view_) {
+        const Row& r = rows_[i];
+        if (r.pending) continue;
+        Typed t{keyOf(r.values), 0, r.values, {}};
+        for (const Typed& before : typed) t.occurrence += before.key == t.key;
+        for (size_t c = 0; c < r.values.size(); ++c) {
+            if (std::find(keyColumns.begin(), keyColumns.end(), c) != keyColumns.end()) continue;
+            if (r.base && sameAsLeft(r.values[c], (*r.base)[c])) continue;
+            t.columns.push_back(c);
+        }
+        typed.push_back(std::move(t));
+    }
+    for (const Row& r : rows_)
+        if (r.status == UpdateStatus::Deleted && r.base) deleted.push_back(keyOf(*r.base));
 
     // Should the reading fail, the rows come back as they were, every change still pending.
     const std::vector<FieldDef> keptColumns = columns_;
     const std::vector<Row> keptRows = rows_;
     const std::string keptCommand = openedCommand_;
-    const std::optional<DataPacket> keptBase = typingBase_;
     const std::uint64_t keptCurrent = currentId();
     try {
         if (reload) {
@@ -946,7 +956,6 @@ void ClientDataSet::reloadKeepingTyped(const std::string& keyFields, const std::
         columns_ = keptColumns;
         rows_ = keptRows;
         openedCommand_ = keptCommand;
-        typingBase_ = keptBase;
         buffer_.clear();
         state_ = DataSetState::Browse;
         modified_ = false;
@@ -959,53 +968,41 @@ void ClientDataSet::reloadKeepingTyped(const std::string& keyFields, const std::
     }
     keepTypingBase();
 
-    // How many rows of each key a packet holds (keys kept in order of arrival; Value has no ordering).
-    using Counts = std::vector<std::pair<Key, int>>;
-    const auto countOf = [](Counts& counts, const Key& k) -> int& {
-        for (auto& [key, n] : counts)
-            if (key == k) return n;
-        return counts.emplace_back(k, 0).second;
-    };
-
-    // Fields typed into rows that were there, or rows added.
-    Counts seen;
-    for (size_t r = 0; r < typed.rows.size(); ++r) {
-        const Key k = keyOfPacket(typed, r);
-        const int n = countOf(seen, k)++;
-        const int was = nthInPacket(base, k, n);
-        std::vector<std::pair<std::string, Value>> fields;
-        for (size_t c = 0; c < typed.fields.size(); ++c) {
-            const std::string& name = typed.fields[c].name;
-            if (std::find(keyColumns.begin(), keyColumns.end(), static_cast<int>(c)) != keyColumns.end()) continue;
-            if (fieldIndex(name) < 0) continue;
-            const Value& value = typed.rows[r][c];
-            if (was >= 0 && sameAsLeft(value, base.value(static_cast<size_t>(was), name))) continue;
-            fields.emplace_back(name, value);
+    // The n-th row shown with the key, or -1.
+    const auto nthShown = [&](const Key& k, int n) {
+        for (int r = 0; r < recordCount(); ++r) {
+            Key shown;
+            for (const std::string& name : keys) shown.push_back(valueAt(r, name));
+            if (shown == k && n-- == 0) return r;
         }
-        if (fields.empty()) continue;
-        const int target = nthInView(k, n);
+        return -1;
+    };
+    for (const Typed& t : typed) {
+        if (t.columns.empty()) continue;
+        const int target = nthShown(t.key, t.occurrence);
+        std::vector<size_t> columns = t.columns;
         if (target >= 0) {
             setRecNo(target + 1);
             edit();
         } else {
+            // Added here, or typed into a row no longer there: the whole row as it was here.
             append();
-            for (size_t i = 0; i < keys.size(); ++i) fieldByName(keys[i]).setValue(k[i]);
+            columns.clear();
+            for (size_t c = 0; c < t.values.size(); ++c) columns.push_back(c);
         }
-        for (const auto& [name, value] : fields) fieldByName(name).setValue(value);
+        for (size_t c : columns) {
+            const int f = fieldIndex(typedColumns[c].name);
+            if (f >= 0) field(f).setValue(t.values[c]);
+        }
         post();
     }
-    // Rows deleted: as many rows of the key as were taken away, from the last.
-    Counts inBase;
-    for (size_t r = 0; r < base.rows.size(); ++r) ++countOf(inBase, keyOfPacket(base, r));
-    for (const auto& [k, count] : inBase) {
-        for (int gone = count - countOf(seen, k); gone > 0; --gone) {
-            int last = -1;
-            for (int r = 0; r < recordCount(); ++r)
-                if (keyOfView(r) == k) last = r;
-            if (last < 0) break;
-            setRecNo(last + 1);
-            deleteRecord();
-        }
+    // Rows deleted: as many rows of the key as were deleted, from the last.
+    for (const Key& k : deleted) {
+        int last = -1;
+        for (int n = 0; nthShown(k, n) >= 0; ++n) last = nthShown(k, n);
+        if (last < 0) continue;
+        setRecNo(last + 1);
+        deleteRecord();
     }
     first();
 }

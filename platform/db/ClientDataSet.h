@@ -174,9 +174,11 @@ public:
     // transaction, waiting up to lockWaitSeconds for a lock another transaction holds (Provider::
     // applyWhole). Where the store meets another transaction's work (a key taken, a row changed or removed
     // since read, a lock still held) nothing is written and nothing is reconciled: the rows are read again
-    // with what was typed kept (reloadKeepingTyped) and the conflict is returned, StillLocked when the rows
-    // read again are the rows read before. Otherwise as ApplyUpdates(-1): the refused rows go to the
-    // reconcile callback and are counted.
+    // with what was typed kept (reloadKeepingTyped) and the conflict is returned. When the rows read again
+    // are the rows read before, nothing another user did is to be seen: the conflict is StillLocked when
+    // the store waited for a lock, and otherwise the refusal came from this store's own rows, which are
+    // then stored as ApplyUpdates(-1) stores them. Without a conflict, as ApplyUpdates(-1): the refused
+    // rows go to the reconcile callback and are counted.
     struct StoreResult {
         int refused = 0;
         StoreConflict conflict = StoreConflict::None;
@@ -184,14 +186,14 @@ public:
     StoreResult ApplyUpdatesWhole(const std::string& keyFields, int lockWaitSeconds,
                                   const std::function<void()>& reload = {});
     // Remembers the rows as they are now: what changes after this counts as typed. Until it is called,
-    // the rows as read count.
+    // the rows as read count; a row once written counts as it was written.
     void keepTypingBase();
     // Reads the rows again (reload; close and open when none is given), takes them as the new typing
     // base and puts back, as pending changes, what was typed since the former base: each field given
-    // another value, into the row with the same keyFields ("BIM;GRUPO;SEQ"; a new row when there is
-    // none), and each row deleted. A cell only opened and left (an empty text where nothing was) is no
-    // change. Rows with equal keys are matched in their order. A reading that fails leaves the rows and
-    // their changes as they were.
+    // another value, into the row with the same keyFields ("BIM;GRUPO;SEQ"), a row added (or typed into
+    // and no longer there) as a new row with all its values, and each row deleted. A cell only opened and
+    // left (an empty text where nothing was) is no change. Rows with equal keys are matched in their
+    // order. A reading that fails leaves the rows and their changes as they were.
     void reloadKeepingTyped(const std::string& keyFields, const std::function<void()>& reload = {});
     void CancelUpdates();   // cancels a pending edit and restores every row as read
     void MergeChangeLog();  // takes every change as written
@@ -212,6 +214,9 @@ private:
         std::uint64_t id = 0;
         std::uint64_t changeSeq = 0;  // order of the change, for writing
         bool pending = false;         // being inserted, not posted yet
+        // The row before anything was typed into it (keepTypingBase, or as read or written); none for a
+        // row added since.
+        std::optional<std::vector<Value>> base;
     };
     struct FieldSlot {
         FieldDef def;
@@ -249,7 +254,6 @@ private:
     Provider::ApplyResult apply(int maxErrors, bool whole, int lockWaitSeconds);
     DataPacket readRows() const;  // the rows as read, in the data set's order
     static bool sameRows(const DataPacket& a, const DataPacket& b);
-    std::optional<DataPacket> typingBase_;
 
     std::vector<Row> rows_;     // every row, deleted ones included, in the data set's order
     std::vector<size_t> view_;  // indices of the rows shown

@@ -1,6 +1,8 @@
 #include "platform/db/Provider.h"
 
+#include <algorithm>
 #include <cctype>
+#include <chrono>
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/Text.h"
@@ -272,6 +274,7 @@ Provider::ApplyResult Provider::apply(const std::string& commandText, std::vecto
                 if (text::sameText(k, (*row.fields)[i].name)) row.flags[i].inKey = true;
         row.transaction = &tr;
         ++result.attempted;
+        const auto start = std::chrono::steady_clock::now();
         try {
             bool applied = false;
             if (BeforeUpdateRecord) BeforeUpdateRecord(*this, row, row.kind, applied);
@@ -288,7 +291,13 @@ Provider::ApplyResult Provider::apply(const std::string& commandText, std::vecto
         ++result.errorCount;
         if (whole) {
             result.conflict = conflictOf(row.kind, *result.errors[r]);
-            if (result.conflict != StoreConflict::None) break;
+            if (result.conflict != StoreConflict::None) {
+                // A refusal that does not wait comes back at once; one that waited for a lock until the wait
+                // ran out took at least the wait less one second (the engine counts it in whole seconds).
+                const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+                result.lockWaited = took.count() >= std::min(1.0, lockWaitSeconds / 4.0);
+                break;
+            }
         }
         if (result.errorCount > maxErrors && maxErrors >= 0) break;
     }

@@ -93,6 +93,7 @@ public:
         int errorCount = 0;
         bool committed = false;
         StoreConflict conflict = StoreConflict::None;  // set by applyWhole only
+        bool lockWaited = false;  // the row refused for a conflict was refused after waiting for a lock
     };
     // Writes rows in order in one transaction. More than maxErrors refused rows (maxErrors < 0:
     // no limit) stop the writing and roll everything back; otherwise the rows that were accepted

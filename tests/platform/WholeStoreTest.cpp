@@ -8,6 +8,7 @@
 #include "platform/db/ClientDataSet.h"
 #include "platform/db/Transaction.h"
 #include "support/TestDb.h"
+#include "support/WaitedOn.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ TEST_F(WholeStoreTest, KeyTakenMeanwhileRollsBackWhatWasWrittenBeforeItAndKeepsW
     append(3, "novo");   // its key is taken meanwhile
     outro.execute("INSERT INTO LINHAS (K, V, W) VALUES (3, 'dele', 7)");
 
-    const auto r = cds.ApplyUpdatesWhole("K", 1);
+    const auto r = cds.ApplyUpdatesWhole("K", 2);
     EXPECT_EQ(r.conflict, db::StoreConflict::KeyTaken);
     EXPECT_EQ(r.refused, 0);
     EXPECT_TRUE(recusas.empty()) << "nothing reconciled";
@@ -89,7 +90,7 @@ TEST_F(WholeStoreTest, KeyTakenMeanwhileRollsBackWhatWasWrittenBeforeItAndKeepsW
     EXPECT_EQ(shown(), (Strings{"1 meu 0", "2 v 0", "3 novo 0"}));
     EXPECT_EQ(cds.ChangeCount(), 2);
 
-    EXPECT_EQ(cds.ApplyUpdatesWhole("K", 1).conflict, db::StoreConflict::None);
+    EXPECT_EQ(cds.ApplyUpdatesWhole("K", 2).conflict, db::StoreConflict::None);
     EXPECT_EQ(stored(), (Strings{"1 meu 0", "2 v 0", "3 novo 0"}));
     EXPECT_EQ(cds.ChangeCount(), 0);
 }
@@ -103,19 +104,19 @@ TEST_F(WholeStoreTest, RowChangedOrRemovedMeanwhileWritesNothingAndTheNextStoreW
     append(4, "quatro");
     outro.execute("UPDATE LINHAS SET V = 'dele', W = 9 WHERE K = 1");
 
-    const auto r = cds.ApplyUpdatesWhole("K", 1);
+    const auto r = cds.ApplyUpdatesWhole("K", 2);
     EXPECT_EQ(r.conflict, db::StoreConflict::RowChanged);
     EXPECT_EQ(stored(), (Strings{"1 dele 9", "2 v 0"}));
     EXPECT_EQ(shown(), (Strings{"1 meu 9", "4 quatro 0"})) << "the typed field over the other's row";
     EXPECT_EQ(cds.ChangeCount(), 3);
 
-    ASSERT_EQ(cds.ApplyUpdatesWhole("K", 1).conflict, db::StoreConflict::None);
+    ASSERT_EQ(cds.ApplyUpdatesWhole("K", 2).conflict, db::StoreConflict::None);
     EXPECT_EQ(stored(), (Strings{"1 meu 9", "4 quatro 0"}));
 
     // A row removed meanwhile.
     set(4, "W", 1);
     outro.execute("DELETE FROM LINHAS WHERE K = 4");
-    EXPECT_EQ(cds.ApplyUpdatesWhole("K", 1).conflict, db::StoreConflict::RowChanged);
+    EXPECT_EQ(cds.ApplyUpdatesWhole("K", 2).conflict, db::StoreConflict::RowChanged);
     EXPECT_EQ(stored(), (Strings{"1 meu 9"}));
     EXPECT_EQ(shown(), (Strings{"1 meu 9", "4 quatro 1"})) << "typed into a row gone: added again";
 }
@@ -127,14 +128,14 @@ TEST_F(WholeStoreTest, AnotherStoreInProgressIsWaitedForAndToldWhenItOutlastsThe
     db::Transaction dele(outro);
     dele.execute("INSERT INTO LINHAS (K, V, W) VALUES (3, 'dele', 7)");
 
-    const auto r = cds.ApplyUpdatesWhole("K", 1);
+    const auto r = cds.ApplyUpdatesWhole("K", 2);
     EXPECT_EQ(r.conflict, db::StoreConflict::StillLocked);
     EXPECT_EQ(stored(), (Strings{"1 v 0", "2 v 0"}));
     EXPECT_EQ(shown(), (Strings{"1 v 0", "2 meu 0", "3 novo 0"}));
     EXPECT_EQ(cds.ChangeCount(), 2);
 
     dele.rollback();
-    EXPECT_EQ(cds.ApplyUpdatesWhole("K", 1).conflict, db::StoreConflict::None);
+    EXPECT_EQ(cds.ApplyUpdatesWhole("K", 2).conflict, db::StoreConflict::None);
     EXPECT_EQ(stored(), (Strings{"1 v 0", "2 meu 0", "3 novo 0"}));
 }
 
@@ -143,13 +144,74 @@ TEST_F(WholeStoreTest, RowsRefusedForAnotherReasonAreLeftOutAndTheRestIsWritten)
     set(1, "V", "x");
     set(2, "V", "ok");
     append(3, "x");
-    const auto r = cds.ApplyUpdatesWhole("K", 1);
+    const auto r = cds.ApplyUpdatesWhole("K", 2);
     EXPECT_EQ(r.conflict, db::StoreConflict::None);
     EXPECT_EQ(r.refused, 2);
     ASSERT_EQ(recusas.size(), 2u);
     EXPECT_NE(recusas[0].find("SEM_X"), std::string::npos) << recusas[0];
     EXPECT_EQ(stored(), (Strings{"1 v 0", "2 ok 0"}));
     EXPECT_EQ(cds.ChangeCount(), 2) << "the refused rows stay pending";
+}
+
+// An update that meets another user's update still running: refused as still locked when that outlasts the
+// wait, as changed when it commits during the wait, and written when it rolls back.
+TEST_F(WholeStoreTest, UpdateMeetingAnUpdateInProgress)
+{
+    set(1, "V", "meu");
+    set(2, "W", 4);
+    const std::int64_t euMesmo = testsupport::attachmentId(conn);
+    {
+        db::Transaction dele(outro);
+        dele.execute("UPDATE LINHAS SET V = 'dele' WHERE K = 2");
+        EXPECT_EQ(cds.ApplyUpdatesWhole("K", 2).conflict, db::StoreConflict::StillLocked);
+        EXPECT_EQ(stored(), (Strings{"1 v 0", "2 v 0"})) << "the first row, written before the wait, is gone";
+
+        testsupport::EndsWhenWaitedOn termina(conn.params, euMesmo, dele, true);
+        EXPECT_EQ(cds.ApplyUpdatesWhole("K", 2).conflict, db::StoreConflict::RowChanged);
+        termina.finish();
+        EXPECT_TRUE(termina.sawWait());
+    }
+    EXPECT_EQ(stored(), (Strings{"1 v 0", "2 dele 0"}));
+    EXPECT_EQ(shown(), (Strings{"1 meu 0", "2 dele 4"}));
+
+    db::Transaction dele(outro);
+    dele.execute("UPDATE LINHAS SET V = 'outro' WHERE K = 2");
+    testsupport::EndsWhenWaitedOn desiste(conn.params, euMesmo, dele, false);
+    EXPECT_EQ(cds.ApplyUpdatesWhole("K", 2).conflict, db::StoreConflict::None);
+    desiste.finish();
+    EXPECT_TRUE(desiste.sawWait());
+    EXPECT_EQ(stored(), (Strings{"1 meu 0", "2 dele 4"}));
+}
+
+// A store that wrote some rows and had others refused: the rows written are no longer typed, so a later
+// conflict does not put them back over what another user wrote since.
+TEST_F(WholeStoreTest, RowsWrittenByAnEarlierStoreAreNotTypedAgain)
+{
+    cds.keepTypingBase();
+    set(1, "V", "meu");
+    set(2, "V", "x");
+    ASSERT_EQ(cds.ApplyUpdatesWhole("K", 2).refused, 1);
+    outro.execute("UPDATE LINHAS SET V = 'dele', W = 9 WHERE K = 1");
+    outro.execute("UPDATE LINHAS SET W = 8 WHERE K = 2");
+    set(2, "V", "ok");
+    EXPECT_EQ(cds.ApplyUpdatesWhole("K", 2).conflict, db::StoreConflict::RowChanged);
+    EXPECT_EQ(shown(), (Strings{"1 dele 9", "2 ok 8"}));
+    EXPECT_EQ(cds.ChangeCount(), 1);
+}
+
+// A key twice among this store's own rows is no other user's doing: told as any refusal, the rest written.
+TEST_F(WholeStoreTest, OwnDuplicateKeyIsAnOrdinaryRefusal)
+{
+    set(1, "V", "meu");
+    append(3, "um");
+    append(3, "dois");
+    const auto r = cds.ApplyUpdatesWhole("K", 2);
+    EXPECT_EQ(r.conflict, db::StoreConflict::None);
+    EXPECT_EQ(r.refused, 1);
+    ASSERT_EQ(recusas.size(), 1u);
+    EXPECT_NE(recusas[0].find("PRIMARY or UNIQUE KEY"), std::string::npos) << recusas[0];
+    EXPECT_EQ(stored(), (Strings{"1 meu 0", "2 v 0", "3 um 0"}));
+    EXPECT_EQ(cds.ChangeCount(), 1);
 }
 
 // What changed before the typing base is not typed: a reload drops it and keeps what came after.
@@ -169,7 +231,7 @@ TEST_F(WholeStoreTest, FailedReadingKeepsEveryChange)
     set(1, "V", "meu");
     append(3, "novo");
     outro.execute("INSERT INTO LINHAS (K, V, W) VALUES (3, 'dele', 7)");
-    EXPECT_THROW(cds.ApplyUpdatesWhole("K", 1,
+    EXPECT_THROW(cds.ApplyUpdatesWhole("K", 2,
                                        [this] {
                                            cds.close();
                                            throw EDatabaseError("connection lost");
@@ -179,7 +241,7 @@ TEST_F(WholeStoreTest, FailedReadingKeepsEveryChange)
     EXPECT_EQ(shown(), (Strings{"1 meu 0", "2 v 0", "3 novo 0"}));
     EXPECT_EQ(cds.ChangeCount(), 2);
     outro.execute("DELETE FROM LINHAS WHERE K = 3");
-    EXPECT_EQ(cds.ApplyUpdatesWhole("K", 1).conflict, db::StoreConflict::None);
+    EXPECT_EQ(cds.ApplyUpdatesWhole("K", 2).conflict, db::StoreConflict::None);
     EXPECT_EQ(stored(), (Strings{"1 meu 0", "2 v 0", "3 novo 0"}));
 }
 

@@ -253,6 +253,22 @@ TEST_F(KeyTableMissingTest, StartsWithoutAMessageAndStoresANewBimesterOfEachAnne
     }
 }
 
+// The key table made by another user of the database, without rights for this one: stored without it.
+TEST_F(KeyTableMissingTest, KeyTableThisUserMayNotUseIsStoredWithout)
+{
+    install("2018");
+    prepare({"NoRightOnKeys", "", [](testdb::Installation& i, const std::string&) {
+                 i.exec("REVOKE ALL ON PREV_ANEXO_CHAVE FROM QRMQORV8");
+             }, nullptr},
+            "");
+    withForm([&](Tfrmanexo4& form) {
+        QTest::mouseClick(form.btnOk, Qt::LeftButton);
+        EXPECT_EQ(form.ModalResult, Button::Ok);
+    });
+    EXPECT_TRUE(dialogs.shown().empty());
+    EXPECT_EQ(stored("WHERE BIM = 3").rows.size(), 37u);
+}
+
 TEST_F(KeyTableMissingTest, ReadOnlyDatabaseIsNamedInTheRefusal)
 {
     install("2018");

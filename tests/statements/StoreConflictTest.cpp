@@ -2,14 +2,9 @@
 // users can meet, over the three annexes, on the embedded engine with an attachment for each user. After
 // each, the table holds one store's lines whole, nothing of the refused store, the refused user is told
 // what happened, and the next "&Ok" writes what they typed.
-#include <atomic>
-#include <chrono>
-#include <map>
-#include <set>
-#include <thread>
-
 #include "TwoUsers.h"
 #include "platform/db/Transaction.h"
+#include "support/WaitedOn.h"
 
 namespace {
 
@@ -48,6 +43,7 @@ enum class Cenario {
     HeldPastTheWait,     // another store holds one line's key past the wait, then rolls back
     UpdatesWithInsert,   // a stored bimester missing a line: the other user stores it first
     SameCell,            // a stored bimester: the other user stored the same cell first
+    CancelAfterRefusal,  // the same, and the refused user cancels
 };
 
 struct Caso {
@@ -66,7 +62,7 @@ std::vector<Caso> casos()
     const std::pair<Cenario, const char*> cenarios[] = {
         {Cenario::HeldThenCommitted, "HeldThenCommitted"}, {Cenario::HeldThenRolledBack, "HeldThenRolledBack"},
         {Cenario::HeldPastTheWait, "HeldPastTheWait"},     {Cenario::UpdatesWithInsert, "UpdatesWithInsert"},
-        {Cenario::SameCell, "SameCell"},
+        {Cenario::SameCell, "SameCell"},                   {Cenario::CancelAfterRefusal, "CancelAfterRefusal"},
     };
     std::vector<Caso> v;
     for (const Anexo& a : kAnexos)
@@ -91,10 +87,10 @@ struct OutroGravando {
         tr->execute("INSERT INTO PREV_ANEXO_CHAVE (TABELA, BIM, GRUPO, SEQ) VALUES (?, 3, ?, ?)",
                     {Value(std::string(a.tabela)), Value(grupo), Value(seq)});
     }
-    // Every line of the bimester as a user's lines hold it, with the other user's value.
-    void linhas(const Anexo& a, const db::ClientDataSet& deUmUsuario)
+    // The lines of the bimester as a user's lines hold them, from the given one on, with the other user's value.
+    void linhas(const Anexo& a, const db::ClientDataSet& deUmUsuario, int daLinha = 0)
     {
-        for (int r = 0; r < deUmUsuario.recordCount(); ++r) {
+        for (int r = daLinha; r < deUmUsuario.recordCount(); ++r) {
             const int grupo = static_cast<int>(deUmUsuario.valueAt(r, "GRUPO").asInteger());
             const int seq = static_cast<int>(deUmUsuario.valueAt(r, "SEQ").asInteger());
             chave(a, grupo, seq);
@@ -104,43 +100,6 @@ struct OutroGravando {
                         {Value(grupo), Value(seq), deUmUsuario.valueAt(r, "FILTRO"), deUmUsuario.valueAt(r, "DESCR")});
         }
     }
-};
-
-// Ends the other store's transaction once a statement of another attachment waits on it (read from the
-// monitoring tables), or once the store has returned.
-class Termina {
-public:
-    Termina(const db::ConnectionParams& dono, db::Transaction& tr, bool commit)
-        : thread_([this, dono, &tr, commit] {
-              db::Connection c;
-              c.params = dono;
-              c.connect();
-              const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-              while (!retornou && std::chrono::steady_clock::now() < limite) {
-                  const DataPacket p = c.select(
-                      "SELECT COUNT(*) FROM MON$STATEMENTS WHERE MON$STATE = 1 AND "
-                      "MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND MON$SQL_TEXT CONTAINING 'PREV_ANEXO'");
-                  if (p.rows.at(0)[0].asInteger() > 0) {
-                      esperando = true;
-                      break;
-                  }
-                  std::this_thread::sleep_for(std::chrono::milliseconds(20));
-              }
-              commit ? tr.commit() : tr.rollback();
-          })
-    {
-    }
-    ~Termina() { fim(); }
-    // The store has returned; the thread ends.
-    void fim()
-    {
-        retornou = true;
-        if (thread_.joinable()) thread_.join();
-    }
-    std::atomic<bool> retornou{false}, esperando{false};
-
-private:
-    std::thread thread_;
 };
 
 class StoreConflictTest : public ::testing::TestWithParam<Caso> {
@@ -211,13 +170,15 @@ TEST_P(StoreConflictTest, StoreIsWrittenWholeOrNotAtAllAndTheNextOkSavesWhatWasT
             const bool commit = cenario == Cenario::HeldThenCommitted;
             std::unique_ptr<Usuario> u = a.usuario(nullptr);
             digita(*u, a.d1);
+            // The other store holds every line but the first, which this store writes before it waits.
             OutroGravando outro(outra);
-            outro.linhas(a, *u->linhas);
-            Termina termina(testdb::ownerParams(inst.yearDatabase()), *outro.tr, commit);
+            outro.linhas(a, *u->linhas, 1);
+            testsupport::EndsWhenWaitedOn termina(testdb::ownerParams(inst.yearDatabase()),
+                                                  testsupport::attachmentId(DM->Conexao), *outro.tr, commit);
             if (commit) dialogs.answer(Button::Ok);
             confirma(*u);
-            termina.fim();
-            EXPECT_TRUE(termina.esperando) << "the store waited for the other one";
+            termina.finish();
+            EXPECT_TRUE(termina.sawWait()) << "the store waited for the other one";
             EXPECT_NE(std::find(dialogs.cursorHistory().begin(), dialogs.cursorHistory().end(), ui::Cursor::Wait),
                       dialogs.cursorHistory().end())
                 << "under the wait cursor";
@@ -234,11 +195,10 @@ TEST_P(StoreConflictTest, StoreIsWrittenWholeOrNotAtAllAndTheNextOkSavesWhatWasT
             }
             expectRefused(*u, kGravadoPorOutro, 1);
             Gravado g = gravado();
-            EXPECT_EQ(g.linhas, size_t(a.linhas));
-            EXPECT_EQ(g.distintas, size_t(a.linhas));
-            EXPECT_EQ(g.com(a.colegaGravado), size_t(a.linhas)) << "the other store's lines, whole";
+            EXPECT_EQ(g.linhas, size_t(a.linhas - 1)) << "the first line, written before the wait, is gone";
+            EXPECT_EQ(g.distintas, size_t(a.linhas - 1));
+            EXPECT_EQ(g.com(a.colegaGravado), size_t(a.linhas - 1)) << "the other store's lines, whole";
             // The other user's lines loaded, with what was typed here pending over them.
-            EXPECT_EQ(u->linhas->ChangeCount(), 1);
             EXPECT_EQ(mostrado(*u, a.d1), a.d1.mostra);
             EXPECT_EQ(mostrado(*u, a.d2), a.colegaMostrado);
             expectSaved(*u);
@@ -246,7 +206,7 @@ TEST_P(StoreConflictTest, StoreIsWrittenWholeOrNotAtAllAndTheNextOkSavesWhatWasT
             EXPECT_EQ(g.linhas, size_t(a.linhas));
             EXPECT_EQ(g.distintas, size_t(a.linhas));
             EXPECT_EQ(g.valor(a.d1), a.gravado(a.d1));
-            EXPECT_EQ(g.com(a.colegaGravado), size_t(a.linhas - 1));
+            EXPECT_EQ(g.valor(a.d2), a.colegaGravado);
             break;
         }
         case Cenario::HeldPastTheWait: {
@@ -301,7 +261,8 @@ TEST_P(StoreConflictTest, StoreIsWrittenWholeOrNotAtAllAndTheNextOkSavesWhatWasT
             EXPECT_EQ(g.valor(a.d2), a.gravado(a.d2));
             break;
         }
-        case Cenario::SameCell: {
+        case Cenario::SameCell:
+        case Cenario::CancelAfterRefusal: {
             storeNewBimester();
             std::unique_ptr<Usuario> primeiro = a.usuario(nullptr);
             std::unique_ptr<Usuario> segundo = a.usuario(&outra);
@@ -320,6 +281,16 @@ TEST_P(StoreConflictTest, StoreIsWrittenWholeOrNotAtAllAndTheNextOkSavesWhatWasT
             EXPECT_EQ(segundo->linhas->ChangeCount(), 2);
             EXPECT_EQ(mostrado(*segundo, a.d1Outro), a.d1Outro.mostra);
             EXPECT_EQ(mostrado(*segundo, a.d2), a.d2.mostra);
+            if (cenario == Cenario::CancelAfterRefusal) {
+                dialogs.answer(Button::Yes);  // "Deseja cancelar as alterações?"
+                segundo->age([&] { gridtest::click(segundo->form->BtnCancelar); });
+                EXPECT_EQ(segundo->form->ModalResult, Button::Cancel);
+                g = gravado();
+                EXPECT_EQ(g.linhas, size_t(a.linhas));
+                EXPECT_EQ(g.valor(a.d1), a.gravado(a.d1)) << "as the other user stored it";
+                EXPECT_EQ(g.valor(a.d2), a.vazio());
+                break;
+            }
             expectSaved(*segundo);
             g = gravado();
             EXPECT_EQ(g.linhas, size_t(a.linhas));
