@@ -77,7 +77,8 @@ std::string SqlReceitaExtra(const std::string& NIVEL, const std::string& EXERCIC
 {
     const std::string H1 = cabeca(
         NIVEL, ", CAST(SUM(COALESCE(CONDIA_TCE.CREDI,0)-COALESCE(CONDIA_TCE.DEBIT,0)) AS NUMERIC(14,2)) SALDO ");
-    const std::string H2 = cabeca(NIVEL, ", CAST(SUM(CONDIA_TCE.CREDI) AS NUMERIC(14,2)) SALDO ");
+    // A missing credit reads as zero here too, so that UNION sees the same line of two parts as one.
+    const std::string H2 = cabeca(NIVEL, ", CAST(SUM(COALESCE(CONDIA_TCE.CREDI,0)) AS NUMERIC(14,2)) SALDO ");
     const std::string P = periodo(EXERCICIO, DATA_FINAL);
     const std::string F = financeiro(FILTRO_UG);
     return H1 + P + " AND (CONDIA_TCE.BALCO LIKE '6%') " + F +
@@ -112,7 +113,8 @@ std::string SqlDespesaExtra(const std::string& NIVEL, const std::string& EXERCIC
 {
     const std::string H3 = cabeca(
         NIVEL, ", CAST(SUM(COALESCE(CONDIA_TCE.DEBIT,0)-COALESCE(CONDIA_TCE.CREDI,0)) AS NUMERIC(14,2)) SALDO ");
-    const std::string H4 = cabeca(NIVEL, ", CAST(SUM(CONDIA_TCE.DEBIT) AS NUMERIC(14,2)) SALDO ");
+    // A missing debit reads as zero here too, so that UNION sees the same line of two parts as one.
+    const std::string H4 = cabeca(NIVEL, ", CAST(SUM(COALESCE(CONDIA_TCE.DEBIT,0)) AS NUMERIC(14,2)) SALDO ");
     const std::string P = periodo(EXERCICIO, DATA_FINAL);
     const std::string F = financeiro(FILTRO_UG);
     return H3 + "WHERE CONDIA_TCE.IE<=33 AND CONDIA_TCE.DATAE>'01.01." + EXERCICIO + "' AND CONDIA_TCE.DATAE<='" +

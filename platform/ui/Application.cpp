@@ -84,6 +84,8 @@ int Application::Run(QWidget* mainForm)
 {
     if (!mainForm || terminated_) return 0;
     mainForm->show();
+    // Where no window manager runs, nothing else gives the main window the keyboard (nor its tooltips).
+    mainForm->activateWindow();
     if (terminated_) return 0;
     running_ = true;
     mainForm_ = mainForm;

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
@@ -83,6 +85,21 @@ ChoiceDialog::ChoiceDialog(const ChoiceRequest& r, QWidget* parent)
         });
     }
     setFixedSize(width, buttonTop + ButtonHeight + VertMargin);
+}
+
+void ChoiceDialog::keyPressEvent(QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+    if (mods == Qt::NoModifier) {
+        for (const auto& [button, result] : results_) {
+            const QKeySequence mnemonic = QKeySequence::mnemonic(button->text());
+            if (!mnemonic.isEmpty() && mnemonic[0].key() == event->key() && button->isEnabled()) {
+                button->click();
+                return;
+            }
+        }
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void ChoiceDialog::reject()

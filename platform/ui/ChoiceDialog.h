@@ -23,6 +23,8 @@ public:
 
 protected:
     void reject() override;
+    // A plain letter clicks the button whose caption marks it, as Alt with the letter does.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     std::map<QAbstractButton*, Button> results_;

@@ -5,8 +5,12 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <QTest>
+#include <QWindow>
+#include <QApplication>
 
 #include "ProgramRun.h"
 #include "app/AnnexRegistry.h"
@@ -14,7 +18,10 @@
 #include "platform/core/Exceptions.h"
 #include "platform/db/Connection.h"
 #include "platform/report/Document.h"
+#include "platform/ui/ChoiceDialog.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/ScriptedDialogs.h"
+#include "statements/BimonthlyAnnexForm.h"
 #include "statements/Uanexo2.h"
 #include "statements/Uanexo4.h"
 #include "statements/Uanexo5.h"
@@ -172,6 +179,101 @@ TEST_F(BimonthlyDispatchTest, RealChoiceDialogIs300WideWithItsButtonsAtTheirPlac
         EXPECT_EQ(botoes[i].isDefault, esperado[i].isDefault) << i;
     }
 }
+
+// The real choice dialog answered from the keyboard; what the dispatch shows next tells the answer: the
+// warning of a bimester never saved, then the entry form, for "&Visualizar"; the entry form for "&Digitar";
+// nothing for "&Cancelar".
+struct ChoiceKeys {
+    const char* name;
+    std::function<void(QDialog&)> keys;
+    Button answer;
+};
+
+void PrintTo(const ChoiceKeys& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+// Keys pressed one after the other where the focus is in the dialog.
+std::function<void(QDialog&)> pressing(std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys)
+{
+    return [keys](QDialog& d) {
+        for (const auto& [key, modifiers] : keys) {
+            QWidget* to = QApplication::focusWidget();
+            QTest::keyClick(to && to->window() == &d ? to : &d, key, modifiers);
+        }
+    };
+}
+
+const ChoiceKeys kChoiceKeys[] = {
+    {"PlainV", pressing({{Qt::Key_V, Qt::NoModifier}}), Button::Yes},
+    {"PlainD", pressing({{Qt::Key_D, Qt::NoModifier}}), Button::No},
+    {"PlainC", pressing({{Qt::Key_C, Qt::NoModifier}}), Button::Cancel},
+    {"AltV", pressing({{Qt::Key_V, Qt::AltModifier}}), Button::Yes},
+    {"AltD", pressing({{Qt::Key_D, Qt::AltModifier}}), Button::No},
+    {"AltC", pressing({{Qt::Key_C, Qt::AltModifier}}), Button::Cancel},
+    {"Escape", pressing({{Qt::Key_Escape, Qt::NoModifier}}), Button::Cancel},
+    {"CloseBox", [](QDialog& d) { d.windowHandle()->close(); }, Button::Cancel},
+    // A letter that no caption marks does nothing.
+    {"LetterOfNoButtonThenEscape", pressing({{Qt::Key_X, Qt::NoModifier}, {Qt::Key_Escape, Qt::NoModifier}}),
+     Button::Cancel},
+    // Enter clicks the button that has the focus: "&Visualizar" first, the next ones after Tab.
+    {"Enter", pressing({{Qt::Key_Return, Qt::NoModifier}}), Button::Yes},
+    {"TabEnter", pressing({{Qt::Key_Tab, Qt::NoModifier}, {Qt::Key_Return, Qt::NoModifier}}), Button::No},
+    {"TabTabEnter",
+     pressing({{Qt::Key_Tab, Qt::NoModifier}, {Qt::Key_Tab, Qt::NoModifier}, {Qt::Key_Enter, Qt::KeypadModifier}}),
+     Button::Cancel},
+};
+
+class ChoiceKeysTest : public BimonthlyDispatchTest, public ::testing::WithParamInterface<ChoiceKeys> {};
+
+TEST_P(ChoiceKeysTest, RealDialogAnsweredFromTheKeyboard)
+{
+    const Button answer = GetParam().answer;
+    bool closedByKeys = false;
+    std::vector<std::string> seen;  // what the dispatch showed after the dialog
+    testsupport::ModalSteps steps;
+    steps.on<ui::ChoiceDialog>("choice", [&](ui::ChoiceDialog& d) {
+        ASSERT_EQ(d.windowTitle().toStdString(), "Escolha a Opção");
+        d.activateWindow();  // Alt with a letter reaches the active window only
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        GetParam().keys(d);
+        // Alt with a letter clicks after the button has shown itself pressed.
+        closedByKeys = QTest::qWaitFor([&] { return !d.isVisible(); }, 30000);
+    });
+    if (answer == Button::Yes)
+        steps.on<QMessageBox>("warning", [&](QMessageBox& b) {
+            seen.push_back(b.text().toStdString());
+            b.accept();
+        });
+    if (answer == Button::Yes || answer == Button::No)
+        steps.on<BimonthlyAnnexForm>("entry form", [&](BimonthlyAnnexForm& f) {
+            seen.push_back(f.windowTitle().toStdString());
+            f.done(QDialog::Rejected);
+        });
+    dialogs.answer(Button::Cancel);  // the click of the fixture, scripted
+    click(0, 2, [&](TPrincipalPrev& w) {
+        ui::Dialogs* antes = ui::installedDialogs();
+        ui::setDialogs(&ui::qtDialogs());
+        steps.run([&] { w.lstBIMESTRAISClick(); });
+        ui::setDialogs(antes);
+    });
+    EXPECT_EQ(steps.pending(), std::vector<std::string>{});
+    EXPECT_EQ(steps.unexpected(), std::vector<std::string>{});
+    EXPECT_TRUE(closedByKeys);
+    const std::string formulario = "Demonstrativo das receitas e despesas do RPPS - Anexo II";
+    const std::vector<std::string> esperado =
+        answer == Button::Yes
+            ? std::vector<std::string>{"Os dados ainda não foram digitados! Digite primeiramente as informações!",
+                                       formulario}
+        : answer == Button::No ? std::vector<std::string>{formulario}
+                               : std::vector<std::string>{};
+    EXPECT_EQ(seen, esperado);
+    EXPECT_EQ(storedRows(3), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, ChoiceKeysTest, ::testing::ValuesIn(kChoiceKeys),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BimonthlyDispatchTest, ViewingAnUnsavedBimesterSaysSoAndOpensTheEntryForm)
 {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Anexo13ZeroAndMissing.h"
 #include "StatementFixture.h"
 #include "platform/report/Renderer.h"
 #include "statements/UBALANCOFINANCEIRO.h"
@@ -110,6 +111,30 @@ TEST_F(BalancoFinanceiroReportTest, NegativeTotalTakesParenthesesAndLinesAMinusS
     EXPECT_EQ(amountBeside(page, "DISPONIBILIDADE P/O EXERC. SEGUINTE", true), "-13.740,50");
     EXPECT_EQ(amountBeside(page, "TOTAL", true), "(6.015,50)");
     EXPECT_EQ(amountBeside(page, "TOTAL", false), "20.365,75");
+}
+
+// A level-5 account for which one part of the extra-budgetary query gives 0,00 and the other a missing sum is
+// printed once on each side, and the totals are those of its lines.
+TEST_F(BalancoFinanceiroReportTest, ZeroAndMissingAmountOfOneLevelPrintOneLine)
+{
+    for (const std::string& sql : anexo13::kZeroAndMissing) inst.exec(sql);
+    const Document doc = build();
+    ASSERT_EQ(doc.pages.size(), 1u);
+    const report::Page& page = doc.pages[0];
+    const auto receitas = half(page, false);
+    const auto despesas = half(page, true);
+    EXPECT_EQ(count(receitas, "Obrigações a Recolher"), 1);
+    EXPECT_EQ(count(receitas, "Retenções a Repassar"), 1);
+    EXPECT_EQ(count(despesas, "Obrigações a Recolher"), 1);
+    EXPECT_EQ(count(despesas, "Retenções a Repassar"), 1);
+    EXPECT_EQ(amountBeside(page, "Obrigações a Recolher", false), "0,00");
+    EXPECT_EQ(amountBeside(page, "Retenções a Repassar", false), "25,00");
+    EXPECT_EQ(amountBeside(page, "Obrigações a Recolher", true), "40,00");
+    EXPECT_EQ(amountBeside(page, "Retenções a Repassar", true), "0,00");
+    EXPECT_EQ(amountBeside(page, "EXTRA-ORÇAMENTÁRIA", false), "3.710,00");
+    EXPECT_EQ(amountBeside(page, "EXTRA ORÇAMENTÁRIA", true), "3.465,00");
+    EXPECT_EQ(amountBeside(page, "TOTAL", false), "20.390,75");
+    EXPECT_EQ(amountBeside(page, "TOTAL", true), "24.024,50");
 }
 
 TEST_F(BalancoFinanceiroReportTest, DiaryNotClosedPreviewsTheHeaderAndTwoEmptySides)

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Anexo13ZeroAndMissing.h"
 #include "StatementFixture.h"
 #include "statements/UBALANCOFINANCEIRO.h"
 
@@ -222,6 +223,22 @@ INSTANTIATE_TEST_SUITE_P(
                    {"2", "99", kExtraR, "211210000", "Depósitos de Terceiros", "75,00"},
                    {"2", "99", kExtraR, "612170000", "Repasse Previdenciário Recebido", "2.800,00"}},
                   group(kDespesas, "2")},
+        // Under one level-5 account, an explicit 0,00 of an account outside EXTRA and an amount missing in every
+        // entry of the EXTRA account: both parts give 0,00, and the line is listed once on each side.
+        ExtraCase{"ZeroAndMissingAmountOfOneLevelGiveOneLine",
+                  anexo13::kZeroAndMissing,
+                  {{"2", "99", kExtraR, "112110000", "Créditos Previdenciários", "500,00"},
+                   {"2", "99", kExtraR, "211110000", "Consignações", "310,00"},
+                   {"2", "99", kExtraR, "211210000", "Depósitos de Terceiros", "75,00"},
+                   {"2", "99", kExtraR, "214110000", "Obrigações a Recolher", "0,00"},
+                   {"2", "99", kExtraR, "214120000", "Retenções a Repassar", "25,00"},
+                   {"2", "99", kExtraR, "612170000", "Repasse Previdenciário Recebido", "2.800,00"}},
+                  {{"2", kExtraD, "", "Créditos Previdenciários", "2.000,00"},
+                   {"2", kExtraD, "", "Consignações", "150,00"},
+                   {"2", kExtraD, "", "Depósitos de Terceiros", "75,00"},
+                   {"2", kExtraD, "", "Obrigações a Recolher", "40,00"},
+                   {"2", kExtraD, "", "Retenções a Repassar", "0,00"},
+                   {"2", kExtraD, "", "Repasse Previdenciário Concedido", "1.200,00"}}},
         // Entries of 1 January are the opening balances: they are no extra-budgetary movement.
         ExtraCase{"EntriesOfTheFirstOfJanuaryDoNotCount",
                   {kSemExtra,
@@ -340,7 +357,7 @@ TEST(BalancoFinanceiroSql, TextOfTheExtraBudgetaryReceipts)
                           "CONDIA_TCE.balco like '22%') ";
     const std::string F = " AND (B.GRUPO='F')  AND CONDIA_TCE.UG=7";
     const std::string J = "FROM CONDIA_TCE INNER JOIN CONPLA_TCE B ON B.BALCO=CONDIA_TCE.BALCO ";
-    const std::string H2 = "SELECT N5, CAST(SUM(CONDIA_TCE.CREDI) AS NUMERIC(14,2)) SALDO " + J;
+    const std::string H2 = "SELECT N5, CAST(SUM(COALESCE(CONDIA_TCE.CREDI,0)) AS NUMERIC(14,2)) SALDO " + J;
     EXPECT_EQ(balanco_financeiro::SqlReceitaExtra("N5", "2012", "29.02.2012", " AND CONDIA_TCE.UG=7"),
               "SELECT N5, CAST(SUM(COALESCE(CONDIA_TCE.CREDI,0)-COALESCE(CONDIA_TCE.DEBIT,0)) AS NUMERIC(14,2)) SALDO " + J + P +
                   " AND (CONDIA_TCE.BALCO LIKE '6%') " + F +
@@ -372,8 +389,10 @@ TEST(BalancoFinanceiroSql, TextsOfThePayments)
               "HAVING (CAST(SUM(COALESCE(CONDIA_TCE.CREDI,0))-SUM(COALESCE(CONDIA_TCE.DEBIT,0)) AS NUMERIC(14,2)))<>0  "
               "UNION  ";
     EXPECT_EQ(extra.rfind(firstPart, 0), 0u) << extra;
-    EXPECT_NE(extra.find("UNION  SELECT N5, CAST(SUM(CONDIA_TCE.DEBIT) AS NUMERIC(14,2)) SALDO FROM CONDIA_TCE "),
-              std::string::npos);
+    const std::string H4 = "UNION  SELECT N5, CAST(SUM(COALESCE(CONDIA_TCE.DEBIT,0)) AS NUMERIC(14,2)) SALDO FROM "
+                           "CONDIA_TCE ";
+    EXPECT_NE(extra.find(H4), std::string::npos);
+    EXPECT_NE(extra.find(H4, extra.find(H4) + 1), std::string::npos) << "both parts over the financial accounts";
     EXPECT_EQ(extra.find("UNION ALL"), std::string::npos);
 }
 

@@ -185,6 +185,32 @@ TEST_F(AnexoIIIRefusedSaveTest, ReadOnlyDatabaseShowsOneMessagePerOkUntilWritabl
     EXPECT_EQ(stored("WHERE BIM = 3").rows.size(), 15u);
 }
 
+// Annexes IV and III without the right to write their table: refused until the right is granted, then
+// saved through the connection attached again.
+const Causa kSemPermissaoAnexo2 = {"MissingGrant", "no permission for INSERT access to TABLE PREV_ANEXO2",
+                                   kSemPermissao.impoe, kSemPermissao.remove};
+const Causa kSemPermissaoAnexo5 = {"MissingGrant", "no permission for INSERT access to TABLE PREV_ANEXO5",
+                                   kSemPermissao.impoe, kSemPermissao.remove};
+
+TEST_F(AnexoIVRefusedSaveTest, MissingGrantShowsOneMessagePerOkUntilGranted)
+{
+    install("2018");
+    prepare(kSemPermissaoAnexo2, "PREV_ANEXO2");
+    withForm([&](Tfrmanexo2& form) {
+        confirmUntilSaved(form, kSemPermissaoAnexo2, "PREV_ANEXO2", 11, "", ui::Icon::None);
+    });
+    EXPECT_EQ(stored("WHERE BIM = 3").rows.size(), 11u);
+}
+
+TEST_F(AnexoIIIRefusedSaveTest, MissingGrantShowsOneMessagePerOkUntilGranted)
+{
+    prepare(kSemPermissaoAnexo5, "PREV_ANEXO5");
+    withForm([&](Tfrmanexo5& form) {
+        confirmUntilSaved(form, kSemPermissaoAnexo5, "PREV_ANEXO5", 15, "Aviso", ui::Icon::Warning);
+    });
+    EXPECT_EQ(stored("WHERE BIM = 3").rows.size(), 15u);
+}
+
 // Lines refused for different reasons: each reason once, in the order the lines were written, and
 // the count of every refused line; the accepted lines are saved.
 TEST_F(AnexoIITest, RefusedLinesNameEachReasonOnce)

@@ -1,0 +1,246 @@
+// The keyboard where no window manager runs: the program on a plain X server, worked with the real pointer
+// and real keys. Every key goes to the window that holds the X input focus, so a window that does not take
+// it back after a box closes loses what is typed next.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProcess>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <QToolTip>
+#include <QTreeWidget>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "XServer.h"
+#include "platform/ui/ChoiceDialog.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Translations.h"
+#include "statements/AnexoIIFixture.h"
+#include "statements/GridKeys.h"
+
+namespace {
+
+// Generous: a loaded machine meets it.
+constexpr int kLimitMs = 30000;
+
+// The window that holds the X input focus.
+unsigned long inputFocus()
+{
+    QProcess tool;
+    tool.start("xdotool", {"getwindowfocus", "-f"});
+    if (!tool.waitForFinished(kLimitMs)) return 0;
+    return tool.readAllStandardOutput().trimmed().toULong();
+}
+
+bool holdsInputFocus(QWidget* window)
+{
+    return window && window->isVisible() && inputFocus() == window->winId();
+}
+
+// A user at the real mouse and keyboard: each step waits for what it acts on, from whichever event loop
+// turns (a modal window's too). A step that waits beyond the limit fails the test; the modal windows still
+// open are then closed, so that the test goes on.
+class User {
+public:
+    void then(std::string name, std::function<bool()> ready, std::function<void()> act)
+    {
+        steps_.push_back({std::move(name), std::move(ready), std::move(act)});
+    }
+
+    void run()
+    {
+        QTimer poll;
+        poll.setInterval(50);
+        QObject::connect(&poll, &QTimer::timeout, [this] { turn(); });
+        since_.start();
+        poll.start();
+        EXPECT_TRUE(QTest::qWaitFor([this] { return done(); }, 10 * kLimitMs));
+    }
+
+private:
+    struct Step {
+        std::string name;
+        std::function<bool()> ready;
+        std::function<void()> act;
+    };
+
+    bool done() const { return (next_ == steps_.size() || giveUp_) && !QApplication::activeModalWidget(); }
+
+    void turn()
+    {
+        if (busy_) return;
+        busy_ = true;
+        if (giveUp_) {
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->done(QDialog::Rejected);
+        } else if (next_ < steps_.size()) {
+            Step& s = steps_[next_];
+            if (s.ready()) {
+                ++next_;
+                since_.start();
+                s.act();
+            } else if (since_.elapsed() > kLimitMs) {
+                ADD_FAILURE() << "step \"" << s.name << "\": not ready within " << kLimitMs << " ms";
+                giveUp_ = true;
+            }
+        }
+        busy_ = false;
+    }
+
+    std::vector<Step> steps_;
+    size_t next_ = 0;
+    bool giveUp_ = false;
+    bool busy_ = false;
+    QElapsedTimer since_;
+};
+
+template <class W>
+W* visible()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* v = dynamic_cast<W*>(w); v && v->isVisible()) return v;
+    return nullptr;
+}
+
+QPoint middle(QWidget* w)
+{
+    return w->rect().center();
+}
+
+// A box brought up in the grid, answered with a click on one of its buttons; then the same keys typed.
+struct Box {
+    const char* name;
+    QStringList opens;                   // keys typed on the clicked cell
+    QString text;                        // the box's text
+    QMessageBox::StandardButton answer;  // the button clicked
+    QString answerText;                  // its caption
+    QStringList typed;                   // keys typed once the box is closed
+};
+
+const Box kBoxes[] = {
+    {"RefusedAmountWarningClosedWithOk",
+     {"x", "Tab"},
+     "Data ou Número Inválido.\n Verifique se os dados digitados estão dentro da faixa permitida! O seguinte Erro "
+     "Ocorreu:",
+     QMessageBox::Ok,
+     "OK",
+     {"ctrl+a", "3", "Down", "4", "Down"}},
+    {"DeleteQuestionAnsweredCancelar",
+     {"ctrl+Delete"},
+     "Excluir registro?",
+     QMessageBox::Cancel,
+     "Cancelar",
+     {"3", "Down", "4", "Down"}},
+};
+
+void PrintTo(const Box& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class FocusAfterModalTest : public anexo2::AnexoIITest, public ::testing::WithParamInterface<Box> {
+protected:
+    void SetUp() override
+    {
+        AnexoIITest::SetUp();
+        ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+        install("2012");
+    }
+};
+
+TEST_P(FocusAfterModalTest, KeysTypedAfterTheBoxReachTheGrid)
+{
+    const Box& c = GetParam();
+    const int row = 6;  // the seventh line, first month
+    std::string rowText, nextText;
+    run([&] {
+        ui::setDialogs(&ui::qtDialogs());
+        const ui::QtTranslations portugues(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        QWidget* main = PrincipalPrev;
+        BimonthlyAnnexForm* form = nullptr;
+        QMessageBox* box = nullptr;
+        User user;
+        user.then(
+            "main window shown", [&] { return main->isVisible() && QTest::qWaitForWindowExposed(main, 0); },
+            [&] {
+                // The bimonthly page, as the group bar brings it forward.
+                PrincipalPrev->PageMain->setCurrentWidget(PrincipalPrev->TabBIMESTRAL);
+                QTreeWidget* list = PrincipalPrev->lstBIMESTRAIS;
+                xtest::clickAt(list->viewport(), list->visualItemRect(list->topLevelItem(0)).center());
+            });
+        user.then(
+            "choice dialog", [&] { return visible<ui::ChoiceDialog>() != nullptr; },
+            [&] {
+                for (QAbstractButton* b : visible<ui::ChoiceDialog>()->findChildren<QAbstractButton*>())
+                    if (b->text() == "&Digitar") xtest::clickAt(b, middle(b));
+            });
+        user.then(
+            "entry form",
+            [&] {
+                form = visible<BimonthlyAnnexForm>();
+                return form && QApplication::activeModalWidget() == form && holdsInputFocus(form);
+            },
+            [&] {
+                QTableView* grid = form->DBGrid1;
+                const QModelIndex cell = form->DataSource2->index(row, 1);
+                xtest::clickAt(grid->viewport(), grid->visualRect(cell).center());
+                xtest::keys(c.opens);
+            });
+        user.then(
+            "box", [&] { return (box = visible<QMessageBox>()) != nullptr && holdsInputFocus(box); },
+            [&] {
+                EXPECT_TRUE(box->text().startsWith(c.text)) << box->text().toStdString();
+                QAbstractButton* b = box->button(c.answer);
+                ASSERT_NE(b, nullptr);
+                EXPECT_EQ(b->text().toStdString(), c.answerText.toStdString());
+                xtest::clickAt(b, middle(b));
+            });
+        // Where no window manager gives it back, the form must take the input focus itself.
+        user.then(
+            "input focus back on the form",
+            [&] { return !visible<QMessageBox>() && QApplication::activeModalWidget() == form && holdsInputFocus(form); },
+            [&] { xtest::keys(c.typed); });
+        user.then(
+            "typed amounts in the grid",
+            [&] {
+                rowText = gridtest::shown(*form, row, 1);
+                nextText = gridtest::shown(*form, row + 1, 1);
+                return rowText == "3,00" && nextText == "4,00";
+            },
+            [&] { form->done(QDialog::Rejected); });
+        user.run();
+    });
+    EXPECT_EQ(rowText, "3,00");
+    EXPECT_EQ(nextText, "4,00");
+}
+
+// At start the main window holds the input focus: its status bar tells its tooltip to the pointer that rests
+// on a panel, which an inactive window does not.
+TEST_F(FocusAfterModalTest, MainWindowHoldsTheInputFocusAtStart)
+{
+    std::string tip;
+    run([&] {
+        QWidget* main = PrincipalPrev;
+        QLabel* panel = PrincipalPrev->Panels[1];
+        User user;
+        user.then(
+            "main window holds the input focus",
+            [&] { return QTest::qWaitForWindowExposed(main, 0) && holdsInputFocus(main); },
+            [&] { xtest::moveTo(panel, middle(panel)); });
+        user.then(
+            "tooltip", [&] { return QToolTip::isVisible(); }, [&] { tip = QToolTip::text().toStdString(); });
+        user.run();
+    });
+    EXPECT_EQ(tip, "PREFEITURA MUNICIPAL DE EXEMPLO");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FocusAfterModalTest, ::testing::ValuesIn(kBoxes),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
