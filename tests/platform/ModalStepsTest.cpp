@@ -1,5 +1,6 @@
 // The test helper that works modal windows: a window or button that never comes fails the test within
-// the helper's time limit instead of leaving it waiting.
+// the helper's time limit instead of leaving it waiting. The helper's clock is the test's own: it moves
+// past the limit only once the step has acted, so a slow machine never runs out of time.
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
@@ -39,6 +40,14 @@ void showForm()
     form.exec();
 }
 
+// The helper's clock, moved by the test.
+std::chrono::milliseconds agora{0};
+// Time passes beyond the helper's limit.
+void passaDoLimite()
+{
+    agora += ModalSteps::DefaultTimeLimit + std::chrono::milliseconds(1);
+}
+
 struct Caso {
     const char* nome;
     std::function<void()> acao;
@@ -48,14 +57,23 @@ struct Caso {
 
 const Caso kCasos[] = {
     {"ButtonMissing", askQuestion,
-     [](ModalSteps& s) { s.on<QMessageBox>("question", [](QMessageBox& b) { testsupport::clickButton(b, "&Yes"); }); },
-     {"no button \"&Yes\" in QMessageBox", "step \"question\": QMessageBox \"Atenção\" still open after 300 ms"}},
+     [](ModalSteps& s) {
+         s.on<QMessageBox>("question", [](QMessageBox& b) {
+             testsupport::clickButton(b, "&Yes");
+             passaDoLimite();
+         });
+     },
+     {"no button \"&Yes\" in QMessageBox", "step \"question\": QMessageBox \"Atenção\" still open after 30000 ms"}},
     {"WindowNeverComes", showForm,
      [](ModalSteps& s) {
-         s.on<QDialog>("form", [](QDialog& f) { testsupport::clickButton(f, "Gravar"); });
+         s.on<QDialog>("form", [](QDialog& f) {
+             testsupport::clickButton(f, "Gravar");
+             passaDoLimite();
+         });
          s.on<QMessageBox>("confirmation", [](QMessageBox& b) { b.accept(); });
      },
-     {"step \"confirmation\": no window within 300 ms; step \"form\": QDialog \"Cadastro\" still open after 300 ms"}},
+     {"step \"confirmation\": no window within 30000 ms; step \"form\": QDialog \"Cadastro\" still open after "
+      "30000 ms"}},
 };
 
 class ModalStepsTest : public ::testing::TestWithParam<Caso> {
@@ -65,10 +83,11 @@ protected:
 
 TEST_P(ModalStepsTest, FailsWithinItsTimeLimitAndClosesTheWindow)
 {
-    // Stands for a user who would close the window long after the helper's limit.
+    // Stands for a user who would close the window long after the helper's limit: only a helper that
+    // leaves the window open meets it.
     bool closedByTheTest = false;
     QTimer fallback;
-    fallback.setInterval(20000);
+    fallback.setInterval(std::chrono::minutes(2));
     QObject::connect(&fallback, &QTimer::timeout, [&] {
         if (QWidget* w = QApplication::activeModalWidget()) {
             closedByTheTest = true;
@@ -79,7 +98,8 @@ TEST_P(ModalStepsTest, FailsWithinItsTimeLimitAndClosesTheWindow)
     fallback.start();
 
     ModalSteps steps;
-    steps.setTimeLimit(std::chrono::milliseconds(300));
+    agora = std::chrono::milliseconds(0);
+    steps.setClock([] { return agora; });
     GetParam().passos(steps);
     ::testing::TestPartResultArray falhas;
     {

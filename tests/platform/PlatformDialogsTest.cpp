@@ -81,7 +81,6 @@ TEST_P(DeleteConfirmationTest, CtrlDeleteAsksInPortugueseWithOkAndCancelar)
     std::vector<std::string> botoes;
     QMessageBox::Icon icone = QMessageBox::NoIcon;
     ModalSteps steps;
-    steps.setTimeLimit(std::chrono::milliseconds(5000));
     steps.on<QMessageBox>("confirmation", [&](QMessageBox& b) {
         texto = b.text().toStdString();
         titulo = b.windowTitle().toStdString();
@@ -128,7 +127,6 @@ protected:
         std::string proposta;
         report::PreviewWindow preview(smallReport());
         ModalSteps steps;
-        steps.setTimeLimit(std::chrono::milliseconds(10000));
         testsupport::saveFromPreview(steps, folder, "balanco.pdf", [&](QFileDialog& d) {
             proposta = QDir::cleanPath(d.directory().absolutePath()).toStdString();
         });

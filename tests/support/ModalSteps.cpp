@@ -33,9 +33,15 @@ void closeWindow(QWidget& w)
 
 void ModalSteps::run(const std::function<void()>& action)
 {
+    if (!clock_) {
+        const auto start = std::chrono::steady_clock::now();
+        clock_ = [start] {
+            return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+        };
+    }
     running_ = true;
     timedOut_ = false;
-    sinceLastWindow_.start();
+    lastWindowAt_ = clock_();
     QTimer::singleShot(0, &alive_, [this] { turn(); });
     action();
     running_ = false;
@@ -57,7 +63,7 @@ void ModalSteps::turn()
         return;
     }
     handled_ = w;
-    sinceLastWindow_.start();
+    lastWindowAt_ = clock_();
     if (!steps_.empty() && steps_.front().expects(*w)) {
         Step step = std::move(steps_.front());
         steps_.pop_front();
@@ -74,7 +80,7 @@ void ModalSteps::checkTimeLimit(QWidget* open)
 {
     const bool stillOpen = open && open == handled_;
     if (!stillOpen && steps_.empty()) return;  // nothing awaited
-    if (sinceLastWindow_.elapsed() < limit_.count()) return;
+    if (clock_() - lastWindowAt_ < limit_) return;
     timedOut_ = true;
     const std::string limit = std::to_string(limit_.count()) + " ms";
     std::string what;

@@ -4,7 +4,6 @@
 // rejected, so that a test never waits for a user. A step's window that does not come within the time
 // limit, or a window that stays open after its step acted on it (a button not found, say), fails the
 // test, and the modal windows still open are then closed, so that the test goes on.
-#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -37,7 +36,9 @@ public:
     }
 
     static constexpr std::chrono::milliseconds DefaultTimeLimit{30000};
-    void setTimeLimit(std::chrono::milliseconds limit) { limit_ = limit; }
+    // The clock the time limit is measured on (a steady clock unless set).
+    using Clock = std::function<std::chrono::milliseconds()>;
+    void setClock(Clock clock) { clock_ = std::move(clock); }
 
     // Runs the action (a click of the user) while the steps work the windows it opens. The steps
     // act from the event loop of each modal window, so an action of a step may open another one.
@@ -59,7 +60,8 @@ private:
     bool running_ = false;
     bool timedOut_ = false;  // from then on every modal window is closed
     std::chrono::milliseconds limit_ = DefaultTimeLimit;
-    QElapsedTimer sinceLastWindow_;
+    Clock clock_;
+    std::chrono::milliseconds lastWindowAt_{0};
     QObject alive_;  // the turns still queued go with the object
 };
 
