@@ -741,6 +741,7 @@ void ClientDataSet::revertRow(std::uint64_t id)
             if (rows_[i].status != UpdateStatus::Deleted) ++shown;
         if (indexFields_.empty()) notify(DataSetChange::Kind::AboutToInsertRow, shown);
         row.values = row.original;
+        row.base = row.values;
         row.status = UpdateStatus::Unmodified;
         row.changeSeq = 0;
         rebuildView();
@@ -749,6 +750,7 @@ void ClientDataSet::revertRow(std::uint64_t id)
     }
     case UpdateStatus::Modified:
         row.values = row.original;
+        row.base = row.values;
         row.status = UpdateStatus::Unmodified;
         row.changeSeq = 0;
         if (indexFields_.empty()) notify(DataSetChange::Kind::RowChanged, pos);
@@ -1016,6 +1018,7 @@ void ClientDataSet::CancelUpdates()
     std::erase_if(rows_, [](const Row& r) { return r.status == UpdateStatus::Inserted; });
     for (auto& r : rows_) {
         r.values = r.original;
+        r.base = r.values;  // nothing typed any more
         r.status = UpdateStatus::Unmodified;
         r.changeSeq = 0;
     }
@@ -1034,6 +1037,7 @@ void ClientDataSet::MergeChangeLog()
     std::erase_if(rows_, [](const Row& r) { return r.status == UpdateStatus::Deleted; });
     for (auto& r : rows_) {
         r.original = r.values;
+        r.base = r.values;
         r.status = UpdateStatus::Unmodified;
         r.changeSeq = 0;
     }
