@@ -125,17 +125,19 @@ void claimLineKey(db::UpdateRow& Row, const std::string& Table)
     // A database where the key table could not be made stores its lines without keys.
     if (Row.transaction->select("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'PREV_ANEXO_CHAVE'").rows.empty())
         return;
-    try {
-        // A key left by a line since deleted, or by a line the database refused after its key was taken.
-        Row.transaction->execute("DELETE FROM PREV_ANEXO_CHAVE K WHERE K.TABELA = ? AND K.BIM = ? AND K.GRUPO = ? AND "
-                                 "K.SEQ = ? AND NOT EXISTS (SELECT 1 FROM " +
-                                     Table + " A WHERE A.BIM = K.BIM AND A.GRUPO = K.GRUPO AND A.SEQ = K.SEQ)",
-                                 chave);
-        Row.transaction->execute("INSERT INTO PREV_ANEXO_CHAVE (TABELA, BIM, GRUPO, SEQ) VALUES (?, ?, ?, ?)", chave);
-    } catch (const TDBXError& e) {
-        // A key table this user may not use guards nothing: the line is stored without its key.
-        if (!db::refusedForLackOfRights(e.statusCodes())) throw;
-    }
+    // A key table this user may not use guards nothing: the line is stored without its key.
+    const auto unlessNoRight = [&](const std::string& sql) {
+        try {
+            Row.transaction->execute(sql, chave);
+        } catch (const TDBXError& e) {
+            if (!db::refusedForLackOfRights(e.statusCodes())) throw;
+        }
+    };
+    // A key left by a line since deleted, or by a line the database refused after its key was taken.
+    unlessNoRight("DELETE FROM PREV_ANEXO_CHAVE K WHERE K.TABELA = ? AND K.BIM = ? AND K.GRUPO = ? AND K.SEQ = ? AND "
+                  "NOT EXISTS (SELECT 1 FROM " +
+                  Table + " A WHERE A.BIM = K.BIM AND A.GRUPO = K.GRUPO AND A.SEQ = K.SEQ)");
+    unlessNoRight("INSERT INTO PREV_ANEXO_CHAVE (TABELA, BIM, GRUPO, SEQ) VALUES (?, ?, ?, ?)");
 }
 
 void dropLineWithoutGroup(db::ClientDataSet& DataSet)

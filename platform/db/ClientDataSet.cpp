@@ -221,6 +221,7 @@ void ClientDataSet::bindFields()
 
 void ClientDataSet::clearRows()
 {
+    typingBase_.clear();
     rows_.clear();
     view_.clear();
     buffer_.clear();
@@ -248,13 +249,13 @@ void ClientDataSet::load(DataPacket packet)
         values.resize(columns_.size());
         Row r;
         r.original = values;
-        r.base = values;
         r.values = std::move(values);
         r.id = ++nextId_;
         rows_.push_back(std::move(r));
     }
     sortRows();
     rebuildView();
+    baseFromRows();
     state_ = DataSetState::Browse;
     eof_ = view_.empty();
     notify(DataSetChange::Kind::Reset);
@@ -711,11 +712,12 @@ void ClientDataSet::mergeRow(std::uint64_t id)
     if (at == rows_.size()) return;
     Row& row = rows_[at];
     if (row.status == UpdateStatus::Deleted) {
+        setBase(id, nullptr);
         rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(at));
         return;
     }
     row.original = row.values;
-    row.base = row.values;
+    setBase(id, &row.values);
     row.status = UpdateStatus::Unmodified;
     row.changeSeq = 0;
 }
@@ -730,6 +732,7 @@ void ClientDataSet::revertRow(std::uint64_t id)
     if (!indexFields_.empty()) notify(DataSetChange::Kind::AboutToReset);
     switch (row.status) {
     case UpdateStatus::Inserted:
+        setBase(id, nullptr);
         if (indexFields_.empty()) notify(DataSetChange::Kind::AboutToRemoveRow, pos);
         rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(at));
         rebuildView();
@@ -741,7 +744,7 @@ void ClientDataSet::revertRow(std::uint64_t id)
             if (rows_[i].status != UpdateStatus::Deleted) ++shown;
         if (indexFields_.empty()) notify(DataSetChange::Kind::AboutToInsertRow, shown);
         row.values = row.original;
-        row.base = row.values;
+        setBase(id, &row.values);
         row.status = UpdateStatus::Unmodified;
         row.changeSeq = 0;
         rebuildView();
@@ -750,7 +753,7 @@ void ClientDataSet::revertRow(std::uint64_t id)
     }
     case UpdateStatus::Modified:
         row.values = row.original;
-        row.base = row.values;
+        setBase(id, &row.values);
         row.status = UpdateStatus::Unmodified;
         row.changeSeq = 0;
         if (indexFields_.empty()) notify(DataSetChange::Kind::RowChanged, pos);
@@ -781,10 +784,15 @@ ClientDataSet::StoreResult ClientDataSet::ApplyUpdatesWhole(const std::string& k
     // Rows read again just as before: the other transaction has not committed what it holds, or the
     // refusal is this store's own (a key twice among its rows), to be told as any other.
     if (result.lockWaited) return StoreResult{0, StoreConflict::StillLocked};
-    return StoreResult{apply(-1, false, 0).errorCount, StoreConflict::None};
+    const Provider::ApplyResult again = apply(-1, true, lockWaitSeconds, true);
+    if (again.conflict != StoreConflict::None) {
+        reloadKeepingTyped(keyFields, reload);
+        return StoreResult{0, again.lockWaited ? StoreConflict::StillLocked : again.conflict};
+    }
+    return StoreResult{again.errorCount, StoreConflict::None};
 }
 
-Provider::ApplyResult ClientDataSet::apply(int maxErrors, bool whole, int lockWaitSeconds)
+Provider::ApplyResult ClientDataSet::apply(int maxErrors, bool whole, int lockWaitSeconds, bool ownRefusals)
 {
     checkActive();
     checkBrowseMode();
@@ -822,7 +830,7 @@ Provider::ApplyResult ClientDataSet::apply(int maxErrors, bool whole, int lockWa
     }
 
     const std::string command = openedCommand_.empty() ? commandText : openedCommand_;
-    Provider::ApplyResult result = whole ? provider->applyWhole(command, updates, lockWaitSeconds)
+    Provider::ApplyResult result = whole ? provider->applyWhole(command, updates, lockWaitSeconds, ownRefusals)
                                          : provider->applyUpdates(command, updates, maxErrors);
     // Met another user's work: nothing was written and every change stays as it is.
     if (result.conflict != StoreConflict::None) return result;
@@ -878,12 +886,25 @@ bool ClientDataSet::sameRows(const DataPacket& a, const DataPacket& b)
 void ClientDataSet::keepTypingBase()
 {
     checkActive();
-    for (Row& r : rows_) {
-        if (r.pending) continue;
-        if (r.status == UpdateStatus::Deleted)
-            r.base.reset();  // deleted before: not typed
-        else
-            r.base = r.values;
+    baseFromRows();
+}
+
+void ClientDataSet::baseFromRows()
+{
+    typingBase_.clear();
+    for (size_t i : view_)
+        if (!rows_[i].pending) typingBase_.push_back(BaseRow{rows_[i].id, rows_[i].values});
+}
+
+void ClientDataSet::setBase(std::uint64_t id, const std::vector<Value>* values)
+{
+    auto it = std::find_if(typingBase_.begin(), typingBase_.end(), [id](const BaseRow& b) { return b.id == id; });
+    if (!values) {
+        if (it != typingBase_.end()) typingBase_.erase(it);
+    } else if (it != typingBase_.end()) {
+        it->values = *values;
+    } else {
+        typingBase_.push_back(BaseRow{id, *values});
     }
 }
 
@@ -906,44 +927,64 @@ void ClientDataSet::reloadKeepingTyped(const std::string& keyFields, const std::
 {
     checkActive();
     checkBrowseMode();
-    const std::vector<std::string> keys = text::split(keyFields, ';');
     std::vector<size_t> keyColumns;
-    for (const std::string& k : keys) keyColumns.push_back(fields_[static_cast<size_t>(fieldByName(k).index_)].column);
+    for (const std::string& k : text::split(keyFields, ';'))
+        keyColumns.push_back(fields_[static_cast<size_t>(fieldByName(k).index_)].column);
     using Key = std::vector<Value>;
     const auto keyOf = [&](const std::vector<Value>& values) {
         Key k;
         for (size_t c : keyColumns) k.push_back(values[c]);
         return k;
     };
+    // How many rows of each key have been met (keys in order of arrival; Value has no ordering).
+    using Counts = std::vector<std::pair<Key, int>>;
+    const auto next = [](Counts& counts, const Key& k) -> int {
+        for (auto& [key, n] : counts)
+            if (key == k) return n++;
+        counts.emplace_back(k, 1);
+        return 0;
+    };
 
-    // What was typed: the fields given another value (every field of a row added), and the rows deleted.
+    // What was typed since the base, each row of the base found again by its key and its place among the
+    // rows of that key: the fields given another value, the rows deleted, and the rows added (whole).
+    enum class Kind { Edit, Delete, Add };
     struct Typed {
+        Kind kind;
         Key key;
-        int occurrence;  // among the rows shown with the key, from 0
+        int occurrence;
         std::vector<Value> values;
-        std::vector<size_t> columns;  // the columns typed
+        std::vector<size_t> columns;  // Edit: the columns typed
+        std::uint64_t target = 0;     // the row read again that it goes to; 0: none
     };
     std::vector<Typed> typed;
-    std::vector<Key> deleted;
     const std::vector<FieldDef> typedColumns = columns_;
+    Counts counts;
+    std::vector<std::uint64_t> inBase;
+    for (const BaseRow& b : typingBase_) {
+        const Key k = keyOf(b.values);
+        const int n = next(counts, k);
+        inBase.push_back(b.id);
+        const size_t at = rowIndex(b.id);
+        if (at == rows_.size() || rows_[at].status == UpdateStatus::Deleted) {
+            typed.push_back(Typed{Kind::Delete, k, n, {}, {}});
+            continue;
+        }
+        const Row& r = rows_[at];
+        std::vector<size_t> columns;
+        for (size_t c = 0; c < r.values.size() && c < b.values.size(); ++c)
+            if (!sameAsLeft(r.values[c], b.values[c])) columns.push_back(c);
+        if (!columns.empty()) typed.push_back(Typed{Kind::Edit, k, n, r.values, std::move(columns)});
+    }
     for (size_t i : view_) {
         const Row& r = rows_[i];
-        if (r.pending) continue;
-        Typed t{keyOf(r.values), 0, r.values, {}};
-        for (const Typed& before : typed) t.occurrence += before.key == t.key;
-        for (size_t c = 0; c < r.values.size(); ++c) {
-            if (std::find(keyColumns.begin(), keyColumns.end(), c) != keyColumns.end()) continue;
-            if (r.base && sameAsLeft(r.values[c], (*r.base)[c])) continue;
-            t.columns.push_back(c);
-        }
-        typed.push_back(std::move(t));
+        if (std::find(inBase.begin(), inBase.end(), r.id) == inBase.end())
+            typed.push_back(Typed{Kind::Add, keyOf(r.values), 0, r.values, {}});
     }
-    for (const Row& r : rows_)
-        if (r.status == UpdateStatus::Deleted && r.base) deleted.push_back(keyOf(*r.base));
 
     // Should the reading fail, the rows come back as they were, every change still pending.
     const std::vector<FieldDef> keptColumns = columns_;
     const std::vector<Row> keptRows = rows_;
+    const std::vector<BaseRow> keptBase = typingBase_;
     const std::string keptCommand = openedCommand_;
     const std::uint64_t keptCurrent = currentId();
     try {
@@ -957,6 +998,7 @@ void ClientDataSet::reloadKeepingTyped(const std::string& keyFields, const std::
         notify(DataSetChange::Kind::AboutToReset);
         columns_ = keptColumns;
         rows_ = keptRows;
+        typingBase_ = keptBase;
         openedCommand_ = keptCommand;
         buffer_.clear();
         state_ = DataSetState::Browse;
@@ -970,41 +1012,66 @@ void ClientDataSet::reloadKeepingTyped(const std::string& keyFields, const std::
     }
     keepTypingBase();
 
-    // The n-th row shown with the key, or -1.
-    const auto nthShown = [&](const Key& k, int n) {
-        for (int r = 0; r < recordCount(); ++r) {
-            Key shown;
-            for (const std::string& name : keys) shown.push_back(valueAt(r, name));
-            if (shown == k && n-- == 0) return r;
-        }
-        return -1;
-    };
-    for (const Typed& t : typed) {
-        if (t.columns.empty()) continue;
-        const int target = nthShown(t.key, t.occurrence);
-        std::vector<size_t> columns = t.columns;
-        if (target >= 0) {
-            setRecNo(target + 1);
-            edit();
-        } else {
-            // Added here, or typed into a row no longer there: the whole row as it was here.
-            append();
-            columns.clear();
-            for (size_t c = 0; c < t.values.size(); ++c) columns.push_back(c);
-        }
-        for (size_t c : columns) {
+    // The rows read again that the typed ones go to, found before anything moves them.
+    for (Typed& t : typed) {
+        if (t.kind == Kind::Add) continue;
+        int n = t.occurrence;
+        for (size_t i : view_)
+            if (keyOf(rows_[i].values) == t.key && n-- == 0) {
+                t.target = rows_[i].id;
+                break;
+            }
+    }
+    const auto setFields = [&](const Typed& t, bool whole) {
+        for (size_t c = 0; c < t.values.size(); ++c) {
+            if (!whole && std::find(t.columns.begin(), t.columns.end(), c) == t.columns.end()) continue;
             const int f = fieldIndex(typedColumns[c].name);
             if (f >= 0) field(f).setValue(t.values[c]);
         }
         post();
+    };
+    for (const Typed& t : typed) {
+        if (t.kind != Kind::Edit) continue;
+        if (t.target != 0 && viewPos(t.target) >= 0) {
+            setRecNo(viewPos(t.target) + 1);
+            edit();
+            setFields(t, false);
+        } else {
+            // Typed into a row no longer there: the whole row as it was here.
+            append();
+            setFields(t, true);
+        }
     }
-    // Rows deleted: as many rows of the key as were deleted, from the last.
-    for (const Key& k : deleted) {
-        int last = -1;
-        for (int n = 0; nthShown(k, n) >= 0; ++n) last = nthShown(k, n);
-        if (last < 0) continue;
-        setRecNo(last + 1);
+    // A row added goes over a row of its key that was deleted here (the two make one), else over one read
+    // again that nothing typed goes to (stored by the other meanwhile), else it is added.
+    for (Typed& t : typed) {
+        if (t.kind != Kind::Add) continue;
+        for (Typed& d : typed)
+            if (d.kind == Kind::Delete && d.target != 0 && d.key == t.key) {
+                t.target = d.target;
+                d.target = 0;
+                break;
+            }
+        for (size_t i = 0; t.target == 0 && i < view_.size(); ++i) {
+            const Row& r = rows_[view_[i]];
+            const bool taken = std::any_of(typed.begin(), typed.end(), [&](const Typed& o) { return o.target == r.id; });
+            if (!taken && keyOf(r.values) == t.key) t.target = r.id;
+        }
+    }
+    for (const Typed& t : typed) {
+        if (t.kind != Kind::Delete || t.target == 0 || viewPos(t.target) < 0) continue;
+        setRecNo(viewPos(t.target) + 1);
         deleteRecord();
+    }
+    for (const Typed& t : typed) {
+        if (t.kind != Kind::Add) continue;
+        if (t.target != 0 && viewPos(t.target) >= 0) {
+            setRecNo(viewPos(t.target) + 1);
+            edit();
+        } else {
+            append();
+        }
+        setFields(t, true);
     }
     first();
 }
@@ -1018,12 +1085,12 @@ void ClientDataSet::CancelUpdates()
     std::erase_if(rows_, [](const Row& r) { return r.status == UpdateStatus::Inserted; });
     for (auto& r : rows_) {
         r.values = r.original;
-        r.base = r.values;  // nothing typed any more
         r.status = UpdateStatus::Unmodified;
         r.changeSeq = 0;
     }
     sortRows();
     rebuildView();
+    baseFromRows();  // nothing typed any more
     moveTo(current);
     eof_ = bof_ = view_.empty();
     notify(DataSetChange::Kind::Reset);
@@ -1037,11 +1104,11 @@ void ClientDataSet::MergeChangeLog()
     std::erase_if(rows_, [](const Row& r) { return r.status == UpdateStatus::Deleted; });
     for (auto& r : rows_) {
         r.original = r.values;
-        r.base = r.values;
         r.status = UpdateStatus::Unmodified;
         r.changeSeq = 0;
     }
     rebuildView();
+    baseFromRows();
     moveTo(current);
 }
 

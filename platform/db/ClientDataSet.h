@@ -176,9 +176,9 @@ public:
     // since read, a lock still held) nothing is written and nothing is reconciled: the rows are read again
     // with what was typed kept (reloadKeepingTyped) and the conflict is returned. When the rows read again
     // are the rows read before, nothing another user did is to be seen: the conflict is StillLocked when
-    // the store waited for a lock, and otherwise the refusal came from this store's own rows, which are
-    // then stored as ApplyUpdates(-1) stores them. Without a conflict, as ApplyUpdates(-1): the refused
-    // rows go to the reconcile callback and are counted.
+    // the store waited for a lock, and otherwise the refusal came from this store's own rows (a key twice):
+    // the rows are stored again with such refusals taken as any other. Without a conflict, as
+    // ApplyUpdates(-1): the refused rows go to the reconcile callback and are counted.
     struct StoreResult {
         int refused = 0;
         StoreConflict conflict = StoreConflict::None;
@@ -214,9 +214,11 @@ private:
         std::uint64_t id = 0;
         std::uint64_t changeSeq = 0;  // order of the change, for writing
         bool pending = false;         // being inserted, not posted yet
-        // The row before anything was typed into it (keepTypingBase, or as read or written); none for a
-        // row added since.
-        std::optional<std::vector<Value>> base;
+    };
+    // A row as it was before anything was typed (keepTypingBase, or as read or written).
+    struct BaseRow {
+        std::uint64_t id;
+        std::vector<Value> values;
     };
     struct FieldSlot {
         FieldDef def;
@@ -251,9 +253,13 @@ private:
     std::map<std::string, Value> params_;  // upper-case names
     std::string openedCommand_;
 
-    Provider::ApplyResult apply(int maxErrors, bool whole, int lockWaitSeconds);
+    Provider::ApplyResult apply(int maxErrors, bool whole, int lockWaitSeconds, bool ownRefusals = false);
     DataPacket readRows() const;  // the rows as read, in the data set's order
     static bool sameRows(const DataPacket& a, const DataPacket& b);
+    // The typing base of a row becomes values (nullptr: the row has none any more).
+    void setBase(std::uint64_t id, const std::vector<Value>* values);
+    void baseFromRows();  // every row shown, as it is now
+    std::vector<BaseRow> typingBase_;  // in the order the rows were shown
 
     std::vector<Row> rows_;     // every row, deleted ones included, in the data set's order
     std::vector<size_t> view_;  // indices of the rows shown

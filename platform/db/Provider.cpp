@@ -247,17 +247,17 @@ StoreConflict conflictOf(UpdateKind kind, const UpdateError& error)
 Provider::ApplyResult Provider::applyUpdates(const std::string& commandText, std::vector<UpdateRow>& rows,
                                              int maxErrors)
 {
-    return apply(commandText, rows, maxErrors, false, 0);
+    return apply(commandText, rows, maxErrors, false, 0, false);
 }
 
 Provider::ApplyResult Provider::applyWhole(const std::string& commandText, std::vector<UpdateRow>& rows,
-                                           int lockWaitSeconds)
+                                           int lockWaitSeconds, bool ownRefusals)
 {
-    return apply(commandText, rows, -1, true, lockWaitSeconds);
+    return apply(commandText, rows, -1, true, std::max(lockWaitSeconds, 2), ownRefusals);
 }
 
 Provider::ApplyResult Provider::apply(const std::string& commandText, std::vector<UpdateRow>& rows, int maxErrors,
-                                      bool whole, int lockWaitSeconds)
+                                      bool whole, int lockWaitSeconds, bool ownRefusals)
 {
     if (!connection) throw EDatabaseError(name + ": Missing SQL connection");
     std::string table = tableName.empty() ? tableOfSelect(commandText.empty() ? sql : commandText) : tableName;
@@ -295,8 +295,9 @@ Provider::ApplyResult Provider::apply(const std::string& commandText, std::vecto
                 // A refusal that does not wait comes back at once; one that waited for a lock until the wait
                 // ran out took at least the wait less one second (the engine counts it in whole seconds).
                 const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-                result.lockWaited = took.count() >= std::min(1.0, lockWaitSeconds / 4.0);
-                break;
+                result.lockWaited = took.count() >= 0.5;
+                if (result.lockWaited || !ownRefusals) break;
+                result.conflict = StoreConflict::None;
             }
         }
         if (result.errorCount > maxErrors && maxErrors >= 0) break;

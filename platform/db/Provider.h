@@ -105,12 +105,15 @@ public:
     // refused for a key taken, a row changed or removed since read, or a lock still held stops the
     // writing and rolls everything back (conflict says KeyTaken or RowChanged; that row's error is set,
     // the rows after it are not tried). Rows refused for any other reason are left out and the rest is
-    // committed.
-    ApplyResult applyWhole(const std::string& commandText, std::vector<UpdateRow>& rows, int lockWaitSeconds);
+    // committed. The wait is two seconds at the least (the engine counts it in whole seconds, and a
+    // refusal that waited must be told from one that did not). With ownRefusals, a refusal of that kind
+    // that did not wait is taken as any other refusal (the caller found it was no other user's doing).
+    ApplyResult applyWhole(const std::string& commandText, std::vector<UpdateRow>& rows, int lockWaitSeconds,
+                           bool ownRefusals = false);
 
 private:
     ApplyResult apply(const std::string& commandText, std::vector<UpdateRow>& rows, int maxErrors, bool whole,
-                      int lockWaitSeconds);
+                      int lockWaitSeconds, bool ownRefusals);
 };
 
 // How a refused row met another transaction's work (None: refused for another reason).

@@ -87,7 +87,7 @@ TEST_P(ModalStepsTest, FailsWithinItsTimeLimitAndClosesTheWindow)
     // leaves the window open meets it.
     bool closedByTheTest = false;
     QTimer fallback;
-    fallback.setInterval(std::chrono::minutes(2));
+    fallback.setInterval(std::chrono::seconds(90));  // within the test time limit
     QObject::connect(&fallback, &QTimer::timeout, [&] {
         if (QWidget* w = QApplication::activeModalWidget()) {
             closedByTheTest = true;

@@ -214,6 +214,56 @@ TEST_F(WholeStoreTest, OwnDuplicateKeyIsAnOrdinaryRefusal)
     EXPECT_EQ(cds.ChangeCount(), 1);
 }
 
+// Rows deleted, added again with the same key, or deleted among rows of equal keys: each goes back to the
+// row it was, as it was typed.
+TEST_F(WholeStoreTest, DeletedAndAddedRowsGoBackToTheirOwnRows)
+{
+    // Deleted, then added again with the same key.
+    ASSERT_TRUE(cds.locate("K", {1}));
+    cds.deleteRecord();
+    append(1, "novo");
+    set(2, "W", 4);
+    outro.execute("UPDATE LINHAS SET V = 'dele' WHERE K = 2");
+    EXPECT_EQ(cds.ApplyUpdatesWhole("K", 2).conflict, db::StoreConflict::RowChanged);
+    EXPECT_EQ(shown(), (Strings{"1 novo 0", "2 dele 4"}));
+    ASSERT_EQ(cds.ApplyUpdatesWhole("K", 2).conflict, db::StoreConflict::None);
+    EXPECT_EQ(stored(), (Strings{"1 novo 0", "2 dele 4"}));
+
+    // Two rows of equal key (W): the first deleted, the second typed into.
+    conn.execute("UPDATE LINHAS SET W = 0");
+    cds.close();
+    cds.open();
+    ASSERT_TRUE(cds.locate("K", {1}));
+    cds.deleteRecord();
+    set(2, "V", "meu");
+    outro.execute("UPDATE LINHAS SET V = 'b' WHERE K = 2");
+    EXPECT_EQ(cds.ApplyUpdatesWhole("W", 2).conflict, db::StoreConflict::RowChanged);
+    EXPECT_EQ(shown(), (Strings{"2 meu 0"}));
+    ASSERT_EQ(cds.ApplyUpdatesWhole("W", 2).conflict, db::StoreConflict::None);
+    EXPECT_EQ(stored(), (Strings{"2 meu 0"}));
+}
+
+// A starting row added before the typing base (as an initialisation adds a missing line) and deleted
+// after it stays deleted when the reading adds it again.
+TEST_F(WholeStoreTest, StartingRowDeletedStaysDeleted)
+{
+    const auto inicia = [this] {
+        cds.close();
+        cds.open();
+        append(5, "fixa");
+    };
+    append(5, "fixa");
+    cds.keepTypingBase();
+    ASSERT_TRUE(cds.locate("K", {5}));
+    cds.deleteRecord();
+    set(1, "V", "meu");
+    outro.execute("UPDATE LINHAS SET W = 3 WHERE K = 1");
+    EXPECT_EQ(cds.ApplyUpdatesWhole("K", 2, inicia).conflict, db::StoreConflict::RowChanged);
+    EXPECT_EQ(shown(), (Strings{"1 meu 3", "2 v 0"}));
+    ASSERT_EQ(cds.ApplyUpdatesWhole("K", 2, inicia).conflict, db::StoreConflict::None);
+    EXPECT_EQ(stored(), (Strings{"1 meu 3", "2 v 0"}));
+}
+
 // What changed before the typing base is not typed: a reload drops it and keeps what came after.
 TEST_F(WholeStoreTest, ReloadKeepsOnlyWhatChangedAfterTheTypingBase)
 {

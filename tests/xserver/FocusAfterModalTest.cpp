@@ -61,7 +61,7 @@ public:
         QObject::connect(&poll, &QTimer::timeout, [this] { turn(); });
         since_.start();
         poll.start();
-        EXPECT_TRUE(QTest::qWaitFor([this] { return done(); }, 10 * kLimitMs));
+        EXPECT_TRUE(QTest::qWaitFor([this] { return done(); }, 6 * kLimitMs));  // within the test time limit
     }
 
 private:

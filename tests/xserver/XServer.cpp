@@ -23,11 +23,13 @@ QString launch()
 {
     int fds[2];
     if (pipe(fds) != 0) return "no pipe";
+    const pid_t parent = getpid();
     const pid_t pid = fork();
     if (pid < 0) return "no fork";
     if (pid == 0) {
-        // The server goes with the test process, however that ends.
+        // The server goes with the test process, however that ends (even before this line).
         prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (getppid() != parent) _exit(0);
         close(fds[0]);
         const std::string fd = std::to_string(fds[1]);
         execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
