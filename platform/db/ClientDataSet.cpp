@@ -776,23 +776,22 @@ int ClientDataSet::ApplyUpdates(int maxErrors)
 ClientDataSet::StoreResult ClientDataSet::ApplyUpdatesWhole(const std::string& keyFields, int lockWaitSeconds,
                                                             const std::function<void()>& reload)
 {
-    const Provider::ApplyResult result = apply(-1, true, lockWaitSeconds);
-    if (result.conflict == StoreConflict::None) return StoreResult{result.errorCount, StoreConflict::None};
-    const DataPacket before = readRows();
-    reloadKeepingTyped(keyFields, reload);
-    if (!sameRows(before, readRows())) return StoreResult{0, result.conflict};
-    // Rows read again just as before: the other transaction has not committed what it holds, or the
-    // refusal is this store's own (a key twice among its rows), to be told as any other.
-    if (result.lockWaited) return StoreResult{0, StoreConflict::StillLocked};
-    const Provider::ApplyResult again = apply(-1, true, lockWaitSeconds, true);
-    if (again.conflict != StoreConflict::None) {
+    for (bool ownKeys : {false, true}) {
+        const Provider::ApplyResult result = apply(-1, true, lockWaitSeconds, ownKeys);
+        if (result.conflict == StoreConflict::None) return StoreResult{result.errorCount, StoreConflict::None};
+        const DataPacket before = readRows();
         reloadKeepingTyped(keyFields, reload);
-        return StoreResult{0, again.lockWaited ? StoreConflict::StillLocked : again.conflict};
+        if (!sameRows(before, readRows())) return StoreResult{0, result.conflict};
+        // Rows read again just as before: the other transaction has not committed what it holds.
+        if (result.lockWaited) return StoreResult{0, StoreConflict::StillLocked};
+        // Or the refusal is this store's own (a key twice among its rows): stored again, such a refusal
+        // told as any other.
     }
-    return StoreResult{again.errorCount, StoreConflict::None};
+    // Refused as if changed meanwhile, though nothing is seen changed: stored as ApplyUpdates(-1) stores.
+    return StoreResult{apply(-1, false, lockWaitSeconds).errorCount, StoreConflict::None};
 }
 
-Provider::ApplyResult ClientDataSet::apply(int maxErrors, bool whole, int lockWaitSeconds, bool ownRefusals)
+Provider::ApplyResult ClientDataSet::apply(int maxErrors, bool whole, int lockWaitSeconds, bool ownKeys)
 {
     checkActive();
     checkBrowseMode();
@@ -830,8 +829,8 @@ Provider::ApplyResult ClientDataSet::apply(int maxErrors, bool whole, int lockWa
     }
 
     const std::string command = openedCommand_.empty() ? commandText : openedCommand_;
-    Provider::ApplyResult result = whole ? provider->applyWhole(command, updates, lockWaitSeconds, ownRefusals)
-                                         : provider->applyUpdates(command, updates, maxErrors);
+    Provider::ApplyResult result = whole ? provider->applyWhole(command, updates, lockWaitSeconds, ownKeys)
+                                         : provider->applyUpdates(command, updates, maxErrors, lockWaitSeconds);
     // Met another user's work: nothing was written and every change stays as it is.
     if (result.conflict != StoreConflict::None) return result;
 
@@ -904,7 +903,18 @@ void ClientDataSet::setBase(std::uint64_t id, const std::vector<Value>* values)
     } else if (it != typingBase_.end()) {
         it->values = *values;
     } else {
-        typingBase_.push_back(BaseRow{id, *values});
+        // In the data set's order: after the nearest row before it that has a base.
+        auto place = typingBase_.begin();
+        for (size_t at = rowIndex(id); at-- > 0;) {
+            const std::uint64_t before = rows_[at].id;
+            auto b = std::find_if(typingBase_.begin(), typingBase_.end(),
+                                  [before](const BaseRow& r) { return r.id == before; });
+            if (b != typingBase_.end()) {
+                place = b + 1;
+                break;
+            }
+        }
+        typingBase_.insert(place, BaseRow{id, *values});
     }
 }
 
@@ -945,56 +955,52 @@ void ClientDataSet::reloadKeepingTyped(const std::string& keyFields, const std::
         return 0;
     };
 
-    // What was typed since the base, each row of the base found again by its key and its place among the
-    // rows of that key: the fields given another value, the rows deleted, and the rows added (whole).
-    enum class Kind { Edit, Delete, Add };
+    // Each row of the base, found again by its key and its place among the rows of that key, with what was
+    // typed into it (Edit), or deleted (Delete); the rows added since (Add, whole). Put back in the order
+    // they were typed.
+    enum class Kind { Same, Edit, Delete, Add };
     struct Typed {
         Kind kind;
         Key key;
         int occurrence;
         std::vector<Value> values;
         std::vector<size_t> columns;  // Edit: the columns typed
+        std::uint64_t order = 0;      // when it was typed
         std::uint64_t target = 0;     // the row read again that it goes to; 0: none
     };
     std::vector<Typed> typed;
     const std::vector<FieldDef> typedColumns = columns_;
     Counts counts;
-    std::vector<std::uint64_t> inBase;
     for (const BaseRow& b : typingBase_) {
         const Key k = keyOf(b.values);
         const int n = next(counts, k);
-        inBase.push_back(b.id);
         const size_t at = rowIndex(b.id);
         if (at == rows_.size() || rows_[at].status == UpdateStatus::Deleted) {
-            typed.push_back(Typed{Kind::Delete, k, n, {}, {}});
+            typed.push_back(Typed{Kind::Delete, k, n, {}, {}, at == rows_.size() ? 0 : rows_[at].changeSeq});
             continue;
         }
         const Row& r = rows_[at];
         std::vector<size_t> columns;
         for (size_t c = 0; c < r.values.size() && c < b.values.size(); ++c)
             if (!sameAsLeft(r.values[c], b.values[c])) columns.push_back(c);
-        if (!columns.empty()) typed.push_back(Typed{Kind::Edit, k, n, r.values, std::move(columns)});
+        const Kind kind = columns.empty() ? Kind::Same : Kind::Edit;
+        typed.push_back(Typed{kind, k, n, r.values, std::move(columns), r.changeSeq});
     }
     for (size_t i : view_) {
         const Row& r = rows_[i];
-        if (std::find(inBase.begin(), inBase.end(), r.id) == inBase.end())
-            typed.push_back(Typed{Kind::Add, keyOf(r.values), 0, r.values, {}});
+        const bool inBase = std::any_of(typingBase_.begin(), typingBase_.end(),
+                                        [&](const BaseRow& b) { return b.id == r.id; });
+        if (!inBase) typed.push_back(Typed{Kind::Add, keyOf(r.values), 0, r.values, {}, r.changeSeq});
     }
+    std::stable_sort(typed.begin(), typed.end(), [](const Typed& a, const Typed& b) { return a.order < b.order; });
 
-    // Should the reading fail, the rows come back as they were, every change still pending.
+    // Should the reading or the putting back fail, the rows come back as they were, every change pending.
     const std::vector<FieldDef> keptColumns = columns_;
     const std::vector<Row> keptRows = rows_;
     const std::vector<BaseRow> keptBase = typingBase_;
     const std::string keptCommand = openedCommand_;
     const std::uint64_t keptCurrent = currentId();
-    try {
-        if (reload) {
-            reload();
-        } else {
-            close();
-            open();
-        }
-    } catch (...) {
+    const auto restore = [&] {
         notify(DataSetChange::Kind::AboutToReset);
         columns_ = keptColumns;
         rows_ = keptRows;
@@ -1008,70 +1014,71 @@ void ClientDataSet::reloadKeepingTyped(const std::string& keyFields, const std::
         moveTo(keptCurrent);
         eof_ = bof_ = view_.empty();
         notify(DataSetChange::Kind::Reset);
-        throw;
-    }
-    keepTypingBase();
-
-    // The rows read again that the typed ones go to, found before anything moves them.
-    for (Typed& t : typed) {
-        if (t.kind == Kind::Add) continue;
-        int n = t.occurrence;
-        for (size_t i : view_)
-            if (keyOf(rows_[i].values) == t.key && n-- == 0) {
-                t.target = rows_[i].id;
-                break;
-            }
-    }
-    const auto setFields = [&](const Typed& t, bool whole) {
-        for (size_t c = 0; c < t.values.size(); ++c) {
-            if (!whole && std::find(t.columns.begin(), t.columns.end(), c) == t.columns.end()) continue;
-            const int f = fieldIndex(typedColumns[c].name);
-            if (f >= 0) field(f).setValue(t.values[c]);
-        }
-        post();
     };
-    for (const Typed& t : typed) {
-        if (t.kind != Kind::Edit) continue;
-        if (t.target != 0 && viewPos(t.target) >= 0) {
-            setRecNo(viewPos(t.target) + 1);
-            edit();
-            setFields(t, false);
+    try {
+        if (reload) {
+            reload();
         } else {
-            // Typed into a row no longer there: the whole row as it was here.
-            append();
-            setFields(t, true);
+            close();
+            open();
         }
-    }
-    // A row added goes over a row of its key that was deleted here (the two make one), else over one read
-    // again that nothing typed goes to (stored by the other meanwhile), else it is added.
-    for (Typed& t : typed) {
-        if (t.kind != Kind::Add) continue;
-        for (Typed& d : typed)
-            if (d.kind == Kind::Delete && d.target != 0 && d.key == t.key) {
-                t.target = d.target;
-                d.target = 0;
-                break;
+        keepTypingBase();
+
+        // The rows read again that the rows of the base go to, found before anything moves them; a row
+        // added goes over a row of its key deleted here (the two make one), else over one that no row of
+        // the base goes to (stored by the other user meanwhile), else it is added.
+        const auto goesTo = [&](std::uint64_t id) {
+            return std::any_of(typed.begin(), typed.end(), [id](const Typed& t) { return t.target == id; });
+        };
+        for (Typed& t : typed) {
+            if (t.kind == Kind::Add) continue;
+            int n = t.occurrence;
+            for (size_t i : view_)
+                if (keyOf(rows_[i].values) == t.key && n-- == 0) {
+                    t.target = rows_[i].id;
+                    break;
+                }
+        }
+        for (Typed& t : typed) {
+            if (t.kind != Kind::Add) continue;
+            for (Typed& d : typed)
+                if (d.kind == Kind::Delete && d.target != 0 && d.key == t.key) {
+                    t.target = d.target;
+                    d.target = 0;
+                    break;
+                }
+            for (size_t i = 0; t.target == 0 && i < view_.size(); ++i) {
+                const Row& r = rows_[view_[i]];
+                if (!goesTo(r.id) && keyOf(r.values) == t.key) t.target = r.id;
             }
-        for (size_t i = 0; t.target == 0 && i < view_.size(); ++i) {
-            const Row& r = rows_[view_[i]];
-            const bool taken = std::any_of(typed.begin(), typed.end(), [&](const Typed& o) { return o.target == r.id; });
-            if (!taken && keyOf(r.values) == t.key) t.target = r.id;
         }
-    }
-    for (const Typed& t : typed) {
-        if (t.kind != Kind::Delete || t.target == 0 || viewPos(t.target) < 0) continue;
-        setRecNo(viewPos(t.target) + 1);
-        deleteRecord();
-    }
-    for (const Typed& t : typed) {
-        if (t.kind != Kind::Add) continue;
-        if (t.target != 0 && viewPos(t.target) >= 0) {
-            setRecNo(viewPos(t.target) + 1);
-            edit();
-        } else {
-            append();
+
+        for (const Typed& t : typed) {
+            if (t.kind == Kind::Same) continue;
+            const bool there = t.target != 0 && viewPos(t.target) >= 0;
+            if (t.kind == Kind::Delete) {
+                if (!there) continue;
+                setRecNo(viewPos(t.target) + 1);
+                deleteRecord();
+                continue;
+            }
+            if (there) {
+                setRecNo(viewPos(t.target) + 1);
+                edit();
+            } else {
+                append();  // added here, or typed into a row no longer there: the whole row as it was here
+            }
+            const bool whole = t.kind == Kind::Add || !there;
+            for (size_t c = 0; c < t.values.size(); ++c) {
+                if (!whole && std::find(t.columns.begin(), t.columns.end(), c) == t.columns.end()) continue;
+                const int f = fieldIndex(typedColumns[c].name);
+                if (f >= 0) field(f).setValue(t.values[c]);
+            }
+            post();
         }
-        setFields(t, true);
+    } catch (...) {
+        restore();
+        throw;
     }
     first();
 }

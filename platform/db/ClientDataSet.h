@@ -177,7 +177,8 @@ public:
     // with what was typed kept (reloadKeepingTyped) and the conflict is returned. When the rows read again
     // are the rows read before, nothing another user did is to be seen: the conflict is StillLocked when
     // the store waited for a lock, and otherwise the refusal came from this store's own rows (a key twice):
-    // the rows are stored again with such refusals taken as any other. Without a conflict, as
+    // the rows are stored again, whole, with a key refused at once taken as any other refusal (and, should
+    // even that meet a refusal nobody is seen to cause, as ApplyUpdates(-1) stores). Without a conflict, as
     // ApplyUpdates(-1): the refused rows go to the reconcile callback and are counted.
     struct StoreResult {
         int refused = 0;
@@ -190,10 +191,12 @@ public:
     void keepTypingBase();
     // Reads the rows again (reload; close and open when none is given), takes them as the new typing
     // base and puts back, as pending changes, what was typed since the former base: each field given
-    // another value, into the row with the same keyFields ("BIM;GRUPO;SEQ"), a row added (or typed into
-    // and no longer there) as a new row with all its values, and each row deleted. A cell only opened and
-    // left (an empty text where nothing was) is no change. Rows with equal keys are matched in their
-    // order. A reading that fails leaves the rows and their changes as they were.
+    // another value, into the row it was typed into, found again by keyFields ("BIM;GRUPO;SEQ") and its
+    // place among the rows of that key; a row typed into and no longer there, whole; each row deleted; a
+    // row added, whole, over a row of its key deleted here or one that none of the former rows goes to,
+    // else as a new row. The changes are put back in the order they were made. A cell only opened and
+    // left (an empty text where nothing was) is no change. A reading or putting back that fails leaves the
+    // rows and their changes as they were.
     void reloadKeepingTyped(const std::string& keyFields, const std::function<void()>& reload = {});
     void CancelUpdates();   // cancels a pending edit and restores every row as read
     void MergeChangeLog();  // takes every change as written
@@ -253,7 +256,7 @@ private:
     std::map<std::string, Value> params_;  // upper-case names
     std::string openedCommand_;
 
-    Provider::ApplyResult apply(int maxErrors, bool whole, int lockWaitSeconds, bool ownRefusals = false);
+    Provider::ApplyResult apply(int maxErrors, bool whole, int lockWaitSeconds, bool ownKeys = false);
     DataPacket readRows() const;  // the rows as read, in the data set's order
     static bool sameRows(const DataPacket& a, const DataPacket& b);
     // The typing base of a row becomes values (nullptr: the row has none any more).

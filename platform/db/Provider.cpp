@@ -245,19 +245,19 @@ StoreConflict conflictOf(UpdateKind kind, const UpdateError& error)
 }
 
 Provider::ApplyResult Provider::applyUpdates(const std::string& commandText, std::vector<UpdateRow>& rows,
-                                             int maxErrors)
+                                             int maxErrors, int lockWaitSeconds)
 {
-    return apply(commandText, rows, maxErrors, false, 0, false);
+    return apply(commandText, rows, maxErrors, false, lockWaitSeconds, false);
 }
 
 Provider::ApplyResult Provider::applyWhole(const std::string& commandText, std::vector<UpdateRow>& rows,
-                                           int lockWaitSeconds, bool ownRefusals)
+                                           int lockWaitSeconds, bool ownKeys)
 {
-    return apply(commandText, rows, -1, true, std::max(lockWaitSeconds, 2), ownRefusals);
+    return apply(commandText, rows, -1, true, std::max(lockWaitSeconds, 2), ownKeys);
 }
 
 Provider::ApplyResult Provider::apply(const std::string& commandText, std::vector<UpdateRow>& rows, int maxErrors,
-                                      bool whole, int lockWaitSeconds, bool ownRefusals)
+                                      bool whole, int lockWaitSeconds, bool ownKeys)
 {
     if (!connection) throw EDatabaseError(name + ": Missing SQL connection");
     std::string table = tableName.empty() ? tableOfSelect(commandText.empty() ? sql : commandText) : tableName;
@@ -265,7 +265,7 @@ Provider::ApplyResult Provider::apply(const std::string& commandText, std::vecto
 
     ApplyResult result;
     result.errors.resize(rows.size());
-    Transaction tr(*connection, whole ? lockWaitSeconds : 0);
+    Transaction tr(*connection, lockWaitSeconds);
     for (size_t r = 0; r < rows.size(); ++r) {
         UpdateRow& row = rows[r];
         row.flags.assign(row.fields->size(), ProviderFlags{});
@@ -296,7 +296,7 @@ Provider::ApplyResult Provider::apply(const std::string& commandText, std::vecto
                 // ran out took at least the wait less one second (the engine counts it in whole seconds).
                 const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
                 result.lockWaited = took.count() >= 0.5;
-                if (result.lockWaited || !ownRefusals) break;
+                if (result.lockWaited || !ownKeys || result.conflict != StoreConflict::KeyTaken) break;
                 result.conflict = StoreConflict::None;
             }
         }

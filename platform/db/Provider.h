@@ -99,21 +99,23 @@ public:
     // no limit) stop the writing and roll everything back; otherwise the rows that were accepted
     // are committed. A failing commit raises and leaves nothing written. A row refused for lack of
     // rights reattaches the connection, so that the next save sees a right granted meanwhile.
-    ApplyResult applyUpdates(const std::string& commandText, std::vector<UpdateRow>& rows, int maxErrors);
+    // lockWaitSeconds > 0: the transaction waits that long for a lock another transaction holds.
+    ApplyResult applyUpdates(const std::string& commandText, std::vector<UpdateRow>& rows, int maxErrors,
+                             int lockWaitSeconds = 0);
     // As applyUpdates with no limit on refused rows, but all or nothing where the store meets another
     // transaction's work: it waits up to lockWaitSeconds for a lock another transaction holds, and a row
     // refused for a key taken, a row changed or removed since read, or a lock still held stops the
     // writing and rolls everything back (conflict says KeyTaken or RowChanged; that row's error is set,
     // the rows after it are not tried). Rows refused for any other reason are left out and the rest is
     // committed. The wait is two seconds at the least (the engine counts it in whole seconds, and a
-    // refusal that waited must be told from one that did not). With ownRefusals, a refusal of that kind
-    // that did not wait is taken as any other refusal (the caller found it was no other user's doing).
+    // refusal that waited must be told from one that did not). With ownKeys, an insert refused at once
+    // for its key is taken as any other refusal (the caller found it was no other user's doing).
     ApplyResult applyWhole(const std::string& commandText, std::vector<UpdateRow>& rows, int lockWaitSeconds,
-                           bool ownRefusals = false);
+                           bool ownKeys = false);
 
 private:
     ApplyResult apply(const std::string& commandText, std::vector<UpdateRow>& rows, int maxErrors, bool whole,
-                      int lockWaitSeconds, bool ownRefusals);
+                      int lockWaitSeconds, bool ownKeys);
 };
 
 // How a refused row met another transaction's work (None: refused for another reason).

@@ -46,7 +46,7 @@ protected:
     Strings shown()
     {
         Strings out;
-        for (int k = 1; k <= 9; ++k)
+        for (int k = 0; k <= 9; ++k)
             if (cds.locate("K", {k}))
                 out.push_back(std::to_string(k) + " " + cds.fieldByName("V").asString() + " " +
                               cds.fieldByName("W").asString());
@@ -262,6 +262,106 @@ TEST_F(WholeStoreTest, StartingRowDeletedStaysDeleted)
     EXPECT_EQ(shown(), (Strings{"1 meu 3", "2 v 0"}));
     ASSERT_EQ(cds.ApplyUpdatesWhole("K", 2, inicia).conflict, db::StoreConflict::None);
     EXPECT_EQ(stored(), (Strings{"1 meu 3", "2 v 0"}));
+}
+
+// A row added with the key of a row nobody typed into does not go over it: the key is refused as any
+// refusal, and a row of equal key stays as it was.
+TEST_F(WholeStoreTest, AddedRowGoesOverNoRowOfTheBase)
+{
+    append(1, "dup");
+    const auto r = cds.ApplyUpdatesWhole("K", 2);
+    EXPECT_EQ(r.conflict, db::StoreConflict::None);
+    EXPECT_EQ(r.refused, 1);
+    EXPECT_EQ(stored(), (Strings{"1 v 0", "2 v 0"}));
+
+    conn.execute("UPDATE LINHAS SET W = 0");
+    cds.close();
+    cds.open();
+    set(2, "V", "meu");
+    append(3, "novo");
+    outro.execute("UPDATE LINHAS SET V = 'b' WHERE K = 2");
+    EXPECT_EQ(cds.ApplyUpdatesWhole("W", 2).conflict, db::StoreConflict::RowChanged);
+    EXPECT_EQ(shown(), (Strings{"1 v 0", "2 meu 0", "3 novo 0"}));
+    ASSERT_EQ(cds.ApplyUpdatesWhole("W", 2).conflict, db::StoreConflict::None);
+    EXPECT_EQ(stored(), (Strings{"1 v 0", "2 meu 0", "3 novo 0"}));
+}
+
+// The changes go back in the order they were made: a key given to a row after the row that held it was
+// deleted is written after that delete.
+TEST_F(WholeStoreTest, ChangesGoBackInTheOrderTheyWereMade)
+{
+    conn.execute("INSERT INTO LINHAS (K, V, W) VALUES (3, 'v', 0)");
+    cds.close();
+    cds.open();
+    ASSERT_TRUE(cds.locate("K", {1}));
+    cds.deleteRecord();
+    set(2, "K", 1);
+    set(3, "V", "meu");
+    outro.execute("UPDATE LINHAS SET W = 9 WHERE K = 3");
+    EXPECT_EQ(cds.ApplyUpdatesWhole("K", 2).conflict, db::StoreConflict::RowChanged);
+    const auto r = cds.ApplyUpdatesWhole("K", 2);
+    EXPECT_EQ(r.conflict, db::StoreConflict::None);
+    EXPECT_EQ(r.refused, 0);
+    EXPECT_EQ(stored(), (Strings{"1 v 0", "3 meu 9"}));
+}
+
+// In a data set kept in key order, a row stored after the base takes its place among the rows of its key.
+TEST_F(WholeStoreTest, RowStoredAfterTheBaseKeepsItsPlace)
+{
+    conn.execute("UPDATE LINHAS SET W = 0");
+    cds.close();
+    cds.setIndexFieldNames("K");
+    cds.open();
+    append(0, "zero");
+    set(2, "V", "x");  // refused
+    ASSERT_EQ(cds.ApplyUpdatesWhole("W", 2).refused, 1);
+    set(1, "V", "meu");
+    outro.execute("UPDATE LINHAS SET V = 'b' WHERE K = 1");
+    EXPECT_EQ(cds.ApplyUpdatesWhole("W", 2).conflict, db::StoreConflict::RowChanged);
+    EXPECT_EQ(shown(), (Strings{"0 zero 0", "1 meu 0", "2 x 0"}));
+}
+
+// A change that cannot be put back (a posting guard refuses it) leaves every change as it was.
+TEST_F(WholeStoreTest, ChangeThatCannotBePutBackKeepsEveryChange)
+{
+    for (const bool cancela : {true, false}) {
+        SCOPED_TRACE(cancela ? "the guard cancels" : "the guard raises");
+        cds.close();
+        conn.execute("UPDATE LINHAS SET V = 'v', W = 0");
+        cds.open();
+        cds.BeforePost = [cancela](db::ClientDataSet& ds) {
+            if (!ds.fieldByName("W").isNull()) return;
+            if (cancela) {
+                ds.cancel();
+                throw EAbort();
+            }
+            throw EDatabaseError("W obrigatório");
+        };
+        set(1, "V", "meu");
+        set(2, "V", "seu");
+        outro.execute("UPDATE LINHAS SET W = NULL WHERE K = 1");
+        EXPECT_ANY_THROW(cds.ApplyUpdatesWhole("K", 2));
+        EXPECT_EQ(cds.state(), db::DataSetState::Browse);
+        EXPECT_EQ(cds.ChangeCount(), 2);
+        EXPECT_EQ(shown(), (Strings{"1 meu 0", "2 seu 0"}));
+        cds.BeforePost = nullptr;
+    }
+}
+
+// The second store, after a refusal of the store's own rows, still meets another user's store whole.
+TEST_F(WholeStoreTest, StoringAgainAfterAnOwnRefusalMeetsAnotherStoreWhole)
+{
+    set(2, "V", "meu");
+    append(3, "um");
+    append(3, "dois");
+    int escritas = 0;
+    provider.BeforeUpdateRecord = [&](db::Provider&, db::UpdateRow&, db::UpdateKind kind, bool&) {
+        if (kind == db::UpdateKind::Modify && ++escritas == 2) outro.execute("UPDATE LINHAS SET V = 'dele' WHERE K = 2");
+    };
+    const auto r = cds.ApplyUpdatesWhole("K", 2);
+    EXPECT_EQ(r.conflict, db::StoreConflict::RowChanged);
+    EXPECT_EQ(stored(), (Strings{"1 v 0", "2 dele 0"})) << "nothing of this store";
+    EXPECT_TRUE(recusas.empty());
 }
 
 // What changed before the typing base is not typed: a reload drops it and keeps what came after.
