@@ -197,9 +197,12 @@ void TdmPrev::CRIA_PREV_RESPONSAVEL()
                 existe.execSql();
                 // Every user who stores an annex takes keys there, whoever made the table.
                 if (chaves) {
+                    TemTabelaChaves = true;
                     existe.setSql("GRANT SELECT, INSERT, DELETE ON PREV_ANEXO_CHAVE TO PUBLIC");
                     existe.execSql();
                 }
+            } else if (chaves) {
+                TemTabelaChaves = true;
             }
         } catch (...) {
             // Where the key table cannot be made (no right to create a table, a read-only database) the

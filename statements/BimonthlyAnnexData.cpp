@@ -123,8 +123,7 @@ void claimLineKey(db::UpdateRow& Row, const std::string& Table)
     for (size_t i = 1; i < chave.size(); ++i)
         if (chave[i].isNull()) return;
     // A database where the key table could not be made stores its lines without keys.
-    if (Row.transaction->select("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'PREV_ANEXO_CHAVE'").rows.empty())
-        return;
+    if (!dmPrev || !dmPrev->TemTabelaChaves) return;
     // A key table this user may not use guards nothing: the line is stored without its key.
     const auto unlessNoRight = [&](const std::string& sql) {
         try {

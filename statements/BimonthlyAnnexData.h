@@ -59,7 +59,7 @@ void markLineKey(db::UpdateRow& Row);
 // the transaction of the store: the engine refuses the key while another transaction holds it,
 // committed or not, so a line is inserted once whoever stores the same bimester at the same time.
 // A key whose line is no longer stored is freed first. Rows that are not inserted lines are left alone,
-// and so is every row where the key table does not exist.
+// and so is every row where the start found no key table (TdmPrev::TemTabelaChaves).
 void claimLineKey(db::UpdateRow& Row, const std::string& Table);
 
 // The posting guard: a row without group is cancelled and the post aborted.

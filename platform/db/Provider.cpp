@@ -237,12 +237,17 @@ DataPacket Provider::fetch(const std::string& commandText, const std::map<std::s
     return q.takePacket();
 }
 
+namespace {
+
+// How a refused row met another transaction's work (None: refused for another reason).
 StoreConflict conflictOf(UpdateKind kind, const UpdateError& error)
 {
     if (error.rowNotFound) return StoreConflict::RowChanged;
     if (!refusedByConcurrentKey(error.statusCodes)) return StoreConflict::None;
     return kind == UpdateKind::Insert ? StoreConflict::KeyTaken : StoreConflict::RowChanged;
 }
+
+}  // namespace
 
 Provider::ApplyResult Provider::applyUpdates(const std::string& commandText, std::vector<UpdateRow>& rows,
                                              int maxErrors, int lockWaitSeconds)

@@ -118,9 +118,6 @@ private:
                       int lockWaitSeconds, bool ownKeys);
 };
 
-// How a refused row met another transaction's work (None: refused for another reason).
-StoreConflict conflictOf(UpdateKind kind, const UpdateError& error);
-
 // The first table named after FROM in a select ("" when there is none); a quoted name keeps its
 // case, an unquoted one is upper-cased.
 std::string tableOfSelect(const std::string& sql);

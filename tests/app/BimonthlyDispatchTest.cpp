@@ -62,6 +62,18 @@ protected:
         EXPECT_TRUE(ran);
     }
 
+    // The same click with the real dialogs, the modal windows worked by steps.
+    void clickWithRealDialogs(int item, int bim, testsupport::ModalSteps& steps)
+    {
+        dialogs.answer(Button::Cancel);  // the click of the fixture, scripted
+        click(item, bim, [&](TPrincipalPrev& w) {
+            ui::Dialogs* antes = ui::installedDialogs();
+            ui::setDialogs(&ui::qtDialogs());
+            steps.run([&] { w.lstBIMESTRAISClick(); });
+            ui::setDialogs(antes);
+        });
+    }
+
     size_t storedRows(int bim)
     {
         db::Connection c;
@@ -155,13 +167,7 @@ TEST_F(BimonthlyDispatchTest, RealChoiceDialogIs300WideWithItsButtonsAtTheirPlac
         testsupport::saveScreenshot(d, "choice-dialog.png");
         testsupport::clickButton(d, "&Cancelar");
     });
-    dialogs.answer(Button::Cancel);  // the click of the fixture, scripted
-    click(1, 2, [&](TPrincipalPrev& w) {
-        ui::Dialogs* antes = ui::installedDialogs();
-        ui::setDialogs(&ui::qtDialogs());
-        steps.run([&] { w.lstBIMESTRAISClick(); });
-        ui::setDialogs(antes);
-    });
+    clickWithRealDialogs(1, 2, steps);
     EXPECT_EQ(steps.pending(), std::vector<std::string>{});
     EXPECT_EQ(steps.unexpected(), std::vector<std::string>{});
     EXPECT_EQ(largura, 300);
@@ -251,13 +257,7 @@ TEST_P(ChoiceKeysTest, RealDialogAnsweredFromTheKeyboard)
             seen.push_back(f.windowTitle().toStdString());
             f.done(QDialog::Rejected);
         });
-    dialogs.answer(Button::Cancel);  // the click of the fixture, scripted
-    click(0, 2, [&](TPrincipalPrev& w) {
-        ui::Dialogs* antes = ui::installedDialogs();
-        ui::setDialogs(&ui::qtDialogs());
-        steps.run([&] { w.lstBIMESTRAISClick(); });
-        ui::setDialogs(antes);
-    });
+    clickWithRealDialogs(0, 2, steps);
     EXPECT_EQ(steps.pending(), std::vector<std::string>{});
     EXPECT_EQ(steps.unexpected(), std::vector<std::string>{});
     EXPECT_TRUE(closedByKeys);

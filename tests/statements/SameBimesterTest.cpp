@@ -81,6 +81,15 @@ Gravado gravado(db::Connection& c, const Caso& caso, int bim)
     return twousers::gravado(c, caso.tabela, caso.valor, bim);
 }
 
+// In the end every line of the bimester is stored once, with what each user typed.
+void expectBothStoredOnce(const Caso& caso, const Gravado& g)
+{
+    EXPECT_EQ(g.linhas, size_t(caso.linhas));
+    EXPECT_EQ(g.distintas, size_t(caso.linhas)) << "no line twice";
+    EXPECT_EQ(g.valor(caso.primeiro), caso.gravado(caso.primeiro));
+    EXPECT_EQ(g.valor(caso.segundo), caso.gravado(caso.segundo));
+}
+
 // Both users open the new bimester 3 and type a line each; the first confirms, and the second
 // confirms while the first store's transaction is open. The refused user's store writes nothing; they
 // are told, see the stored values with theirs pending, and "&Ok" saves them.
@@ -187,6 +196,13 @@ protected:
         }
     }
 
+    Gravado lido()
+    {
+        db::Connection c;
+        c.params = noServidor(inst->yearDatabase());
+        c.connect();
+        return gravado(c, GetParam(), 3);
+    }
     db::ConnectionParams noServidor(const std::string& path) const
     {
         db::ConnectionParams p = testdb::ownerParams(std::string(host_) + ":" + path);
@@ -215,25 +231,12 @@ TEST_P(SameBimesterServerTest, LinesAreStoredOnceAndTheRefusedUserSavesWhatWasTy
     testprog::runProgram(testprog::kLauncher, [&] {
         ASSERT_NE(PrincipalPrev, nullptr);
         ASSERT_TRUE(DM->Conexao.params.database.starts_with(std::string(host_) + ":"));
-        storeAtOnce(caso, dialogs, [&] {
-            db::Connection c;
-            c.params = noServidor(inst->yearDatabase());
-            c.connect();
-            return gravado(c, caso, 3);
-        });
+        storeAtOnce(caso, dialogs, [&] { return lido(); });
         rodou = true;
     });
     ASSERT_TRUE(rodou);
 
-    db::Connection c;
-    c.params = noServidor(inst->yearDatabase());
-    c.connect();
-    const Gravado g = gravado(c, caso, 3);
-    EXPECT_EQ(g.linhas, size_t(caso.linhas));
-    EXPECT_EQ(g.distintas, size_t(caso.linhas)) << "no line twice";
-    auto valor = [&](const Digitado& d) { return g.valores.at({d.grupo, d.seq}); };
-    EXPECT_EQ(valor(caso.primeiro), caso.gravado(caso.primeiro));
-    EXPECT_EQ(valor(caso.segundo), caso.gravado(caso.segundo));
+    expectBothStoredOnce(caso, lido());
 }
 
 INSTANTIATE_TEST_SUITE_P(Annexes, SameBimesterServerTest, ::testing::ValuesIn(kCasos),
@@ -269,11 +272,7 @@ TEST_P(SameBimesterTest, LinesAreStoredOnceAndTheRefusedUserSavesWhatWasTyped)
         rodou = true;
     });
     ASSERT_TRUE(rodou);
-    const Gravado g = lido();
-    EXPECT_EQ(g.linhas, size_t(caso.linhas));
-    EXPECT_EQ(g.distintas, size_t(caso.linhas)) << "no line twice";
-    EXPECT_EQ(g.valores.at({caso.primeiro.grupo, caso.primeiro.seq}), caso.gravado(caso.primeiro));
-    EXPECT_EQ(g.valores.at({caso.segundo.grupo, caso.segundo.seq}), caso.gravado(caso.segundo));
+    expectBothStoredOnce(caso, lido());
 }
 
 INSTANTIATE_TEST_SUITE_P(Annexes, SameBimesterTest, ::testing::ValuesIn(kCasos),
