@@ -6,6 +6,7 @@
 #include "app/uFuncoes.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Text.h"
+#include "platform/db/Connection.h"
 #include "platform/ui/Dialogs.h"
 
 TdmPrev* dmPrev = nullptr;
@@ -197,17 +198,18 @@ void TdmPrev::CRIA_PREV_RESPONSAVEL()
                 existe.execSql();
                 // Every user who stores an annex takes keys there, whoever made the table.
                 if (chaves) {
-                    TemTabelaChaves = true;
                     existe.setSql("GRANT SELECT, INSERT, DELETE ON PREV_ANEXO_CHAVE TO PUBLIC");
                     existe.execSql();
                 }
-            } else if (chaves) {
-                TemTabelaChaves = true;
             }
-        } catch (...) {
+        } catch (const TDBXError& e) {
             // Where the key table cannot be made (no right to create a table, a read-only database) the
-            // annexes are stored without it.
-            if (chaves) continue;
+            // annexes are stored without it; any other error is told as ever.
+            if (chaves && (db::refusedForLackOfRights(e.statusCodes()) || db::refusedAsReadOnly(e.statusCodes())))
+                continue;
+            if (responsavel) seedPrevResponsavel();
+            throw;
+        } catch (...) {
             // The seeding runs all the same; an error of its own takes the place of the first.
             if (responsavel) seedPrevResponsavel();
             throw;

@@ -70,9 +70,6 @@ public:
         const char* createStatement;
     };
     static const std::vector<TableDefinition>& PrevTables();
-    // The key table PREV_ANEXO_CHAVE was found or made by CRIA_PREV_RESPONSAVEL: the annex stores take
-    // their lines' keys there.
-    bool TemTabelaChaves = false;
 
     db::Query ClientDataSet1;  // VERSAO
     db::Query qratualiza;      // the system's shared scratch query

@@ -115,6 +115,23 @@ void markLineKey(db::UpdateRow& Row)
     }
 }
 
+namespace {
+
+// Whether the database holds the key table: looked up once in each store's transaction, so that a
+// table made by another workstation meanwhile is used from the next store on.
+bool hasKeyTable(db::Transaction& Tr)
+{
+    static std::uint64_t lookedUpIn = 0;
+    static bool present = false;
+    if (lookedUpIn != Tr.serial()) {
+        present = !Tr.select("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'PREV_ANEXO_CHAVE'").rows.empty();
+        lookedUpIn = Tr.serial();
+    }
+    return present;
+}
+
+}  // namespace
+
 void claimLineKey(db::UpdateRow& Row, const std::string& Table)
 {
     if (Row.kind != db::UpdateKind::Insert || !Row.transaction) return;
@@ -122,21 +139,42 @@ void claimLineKey(db::UpdateRow& Row, const std::string& Table)
     const std::vector<Value> chave = {Value(Table), Row.newValue("BIM"), Row.newValue("GRUPO"), Row.newValue("SEQ")};
     for (size_t i = 1; i < chave.size(); ++i)
         if (chave[i].isNull()) return;
-    // A database where the key table could not be made stores its lines without keys.
-    if (!dmPrev || !dmPrev->TemTabelaChaves) return;
-    // A key table this user may not use guards nothing: the line is stored without its key.
-    const auto unlessNoRight = [&](const std::string& sql) {
+    db::Transaction& tr = *Row.transaction;
+    const char* const tomaChave = "INSERT INTO PREV_ANEXO_CHAVE (TABELA, BIM, GRUPO, SEQ) VALUES (?, ?, ?, ?)";
+    if (hasKeyTable(tr)) {
         try {
-            Row.transaction->execute(sql, chave);
+            tr.execute(tomaChave, chave);
+            return;
         } catch (const TDBXError& e) {
-            if (!db::refusedForLackOfRights(e.statusCodes())) throw;
+            // A key table this user may not use guards nothing: the line is checked as where there is none.
+            if (!db::refusedForLackOfRights(e.statusCodes())) {
+                if (!db::refusedByConcurrentKey(e.statusCodes())) throw;
+                // A key left by a line since deleted, or by a line the database refused after its key was
+                // taken, is taken over; a key whose line is stored, or that another store holds, is not.
+                const TDBXError recusa = e;
+                std::uint64_t livre = 0;
+                try {
+                    livre = tr.execute("DELETE FROM PREV_ANEXO_CHAVE K WHERE K.TABELA = ? AND K.BIM = ? AND "
+                                       "K.GRUPO = ? AND K.SEQ = ? AND NOT EXISTS (SELECT 1 FROM " +
+                                           Table + " A WHERE A.BIM = K.BIM AND A.GRUPO = K.GRUPO AND A.SEQ = K.SEQ)",
+                                       chave);
+                } catch (const TDBXError& d) {
+                    if (!db::refusedForLackOfRights(d.statusCodes())) throw;
+                }
+                if (livre == 0) throw recusa;
+                tr.execute(tomaChave, chave);
+                return;
+            }
         }
-    };
-    // A key left by a line since deleted, or by a line the database refused after its key was taken.
-    unlessNoRight("DELETE FROM PREV_ANEXO_CHAVE K WHERE K.TABELA = ? AND K.BIM = ? AND K.GRUPO = ? AND K.SEQ = ? AND "
-                  "NOT EXISTS (SELECT 1 FROM " +
-                  Table + " A WHERE A.BIM = K.BIM AND A.GRUPO = K.GRUPO AND A.SEQ = K.SEQ)");
-    unlessNoRight("INSERT INTO PREV_ANEXO_CHAVE (TABELA, BIM, GRUPO, SEQ) VALUES (?, ?, ?, ?)");
+    }
+    // Without a key table, a line stored already (by this store, or by another store committed before this
+    // one read it) is refused as a key taken.
+    const DataPacket gravada = tr.select("SELECT 1 FROM " + Table + " WHERE BIM = ? AND GRUPO = ? AND SEQ = ?",
+                                         {chave[1], chave[2], chave[3]});
+    if (!gravada.rows.empty())
+        throw TDBXError("A linha " + chave[2].asString() + "/" + chave[3].asString() + " do bimestre " +
+                            chave[1].asString() + " já está gravada em " + Table,
+                        db::keyTakenStatus());
 }
 
 void dropLineWithoutGroup(db::ClientDataSet& DataSet)

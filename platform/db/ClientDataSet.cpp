@@ -773,25 +773,62 @@ int ClientDataSet::ApplyUpdates(int maxErrors)
     return apply(maxErrors, false, 0).errorCount;
 }
 
+std::vector<size_t> ClientDataSet::keyColumns(const std::string& keyFields)
+{
+    std::vector<size_t> columns;
+    for (const std::string& k : text::split(keyFields, ';'))
+        columns.push_back(fields_[static_cast<size_t>(fieldByName(k).index_)].column);
+    return columns;
+}
+
 ClientDataSet::StoreResult ClientDataSet::ApplyUpdatesWhole(const std::string& keyFields, int lockWaitSeconds,
                                                             const std::function<void()>& reload)
 {
-    for (bool ownKeys : {false, true}) {
-        const Provider::ApplyResult result = apply(-1, true, lockWaitSeconds, ownKeys);
+    checkActive();
+    const std::vector<size_t> keyColumns = this->keyColumns(keyFields);
+    const auto sameKey = [&](const std::vector<Value>& a, const std::vector<Value>& b) {
+        if (a.empty() || b.empty()) return false;
+        for (size_t c : keyColumns)
+            if (!(a[c] == b[c])) return false;
+        return true;
+    };
+    // Rows found no longer as read while the rows read again were unchanged: no other user's doing.
+    std::vector<std::vector<Value>> notFound;
+    for (size_t pass = 0; pass <= rows_.size(); ++pass) {
+        std::vector<Value> refused;
+        bool refusedNotFound = false;
+        const auto own = [&](const UpdateRow& row, const UpdateError& error) {
+            if (error.rowNotFound) {
+                refused = row.oldValues;
+                refusedNotFound = true;
+                return std::any_of(notFound.begin(), notFound.end(),
+                                   [&](const std::vector<Value>& v) { return sameKey(v, row.oldValues); });
+            }
+            refusedNotFound = false;
+            if (row.kind != UpdateKind::Insert) return false;
+            // The key another row of this data set holds, as read or as it is now.
+            int holders = 0;
+            for (const Row& r : rows_) {
+                if (r.status != UpdateStatus::Inserted && sameKey(r.original, row.newValues)) ++holders;
+                else if (r.status != UpdateStatus::Deleted && sameKey(r.values, row.newValues)) ++holders;
+            }
+            return holders > 1;
+        };
+        const Provider::ApplyResult result = apply(-1, true, lockWaitSeconds, own);
         if (result.conflict == StoreConflict::None) return StoreResult{result.errorCount, StoreConflict::None};
         const DataPacket before = readRows();
         reloadKeepingTyped(keyFields, reload);
         if (!sameRows(before, readRows())) return StoreResult{0, result.conflict};
-        // Rows read again just as before: the other transaction has not committed what it holds.
-        if (result.lockWaited) return StoreResult{0, StoreConflict::StillLocked};
-        // Or the refusal is this store's own (a key twice among its rows): stored again, such a refusal
-        // told as any other.
+        // Rows read again just as before: the other transaction has not committed what it holds, or a row
+        // is not found as read for a reason of its own.
+        if (!refusedNotFound) return StoreResult{0, StoreConflict::StillLocked};
+        notFound.push_back(refused);
     }
-    // Refused as if changed meanwhile, though nothing is seen changed: stored as ApplyUpdates(-1) stores.
-    return StoreResult{apply(-1, false, lockWaitSeconds).errorCount, StoreConflict::None};
+    return StoreResult{0, StoreConflict::StillLocked};
 }
 
-Provider::ApplyResult ClientDataSet::apply(int maxErrors, bool whole, int lockWaitSeconds, bool ownKeys)
+Provider::ApplyResult ClientDataSet::apply(int maxErrors, bool whole, int lockWaitSeconds,
+                                          const Provider::OwnRefusal& own)
 {
     checkActive();
     checkBrowseMode();
@@ -829,7 +866,7 @@ Provider::ApplyResult ClientDataSet::apply(int maxErrors, bool whole, int lockWa
     }
 
     const std::string command = openedCommand_.empty() ? commandText : openedCommand_;
-    Provider::ApplyResult result = whole ? provider->applyWhole(command, updates, lockWaitSeconds, ownKeys)
+    Provider::ApplyResult result = whole ? provider->applyWhole(command, updates, lockWaitSeconds, own)
                                          : provider->applyUpdates(command, updates, maxErrors, lockWaitSeconds);
     // Met another user's work: nothing was written and every change stays as it is.
     if (result.conflict != StoreConflict::None) return result;

@@ -175,11 +175,12 @@ public:
     // applyWhole). Where the store meets another transaction's work (a key taken, a row changed or removed
     // since read, a lock still held) nothing is written and nothing is reconciled: the rows are read again
     // with what was typed kept (reloadKeepingTyped) and the conflict is returned. When the rows read again
-    // are the rows read before, nothing another user did is to be seen: the conflict is StillLocked when
-    // the store waited for a lock, and otherwise the refusal came from this store's own rows (a key twice):
-    // the rows are stored again, whole, with a key refused at once taken as any other refusal (and, should
-    // even that meet a refusal nobody is seen to cause, as ApplyUpdates(-1) stores). Without a conflict, as
-    // ApplyUpdates(-1): the refused rows go to the reconcile callback and are counted.
+    // are the rows read before, nothing another user did is to be seen: the other transaction still holds
+    // what it wrote (StillLocked), or, for a row found no longer as read, the refusal is the row's own and
+    // the store runs again, whole, with that row refused as any other. An added row refused for a key that
+    // another row of the data set holds (keyFields, "BIM;GRUPO;SEQ") is the store's own doing and refused
+    // as any other. Without a conflict, as ApplyUpdates(-1): the refused rows go to the reconcile callback
+    // and are counted. No pass commits while another transaction's work stands in its way.
     struct StoreResult {
         int refused = 0;
         StoreConflict conflict = StoreConflict::None;
@@ -256,7 +257,8 @@ private:
     std::map<std::string, Value> params_;  // upper-case names
     std::string openedCommand_;
 
-    Provider::ApplyResult apply(int maxErrors, bool whole, int lockWaitSeconds, bool ownKeys = false);
+    Provider::ApplyResult apply(int maxErrors, bool whole, int lockWaitSeconds, const Provider::OwnRefusal& own = {});
+    std::vector<size_t> keyColumns(const std::string& keyFields);  // the columns of "A;B;C"
     DataPacket readRows() const;  // the rows as read, in the data set's order
     static bool sameRows(const DataPacket& a, const DataPacket& b);
     // The typing base of a row becomes values (nullptr: the row has none any more).

@@ -84,6 +84,13 @@ bool refusedForLackOfRights(const std::vector<std::int64_t>& statusCodes);
 // A unique key that another transaction holds, committed or not, or a row that it changed and has not
 // committed.
 bool refusedByConcurrentKey(const std::vector<std::int64_t>& statusCodes);
+// Statements this process has prepared and run, for measurements.
+std::uint64_t statementsRun();
+
+// A change refused because the database is read-only.
+bool refusedAsReadOnly(const std::vector<std::int64_t>& statusCodes);
+// The status of an insert refused for a unique key taken, for a refusal of that kind raised by our code.
+std::vector<std::int64_t> keyTakenStatus();
 
 // Tells whether the Firebird client library named by a configuration value can be loaded.
 // Windows names ("fbclient.dll", any case) stand for libfbclient.so.2.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <chrono>
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/Text.h"
@@ -252,17 +251,17 @@ StoreConflict conflictOf(UpdateKind kind, const UpdateError& error)
 Provider::ApplyResult Provider::applyUpdates(const std::string& commandText, std::vector<UpdateRow>& rows,
                                              int maxErrors, int lockWaitSeconds)
 {
-    return apply(commandText, rows, maxErrors, false, lockWaitSeconds, false);
+    return apply(commandText, rows, maxErrors, false, lockWaitSeconds, {});
 }
 
 Provider::ApplyResult Provider::applyWhole(const std::string& commandText, std::vector<UpdateRow>& rows,
-                                           int lockWaitSeconds, bool ownKeys)
+                                           int lockWaitSeconds, const OwnRefusal& own)
 {
-    return apply(commandText, rows, -1, true, std::max(lockWaitSeconds, 2), ownKeys);
+    return apply(commandText, rows, -1, true, std::max(lockWaitSeconds, 1), own);
 }
 
 Provider::ApplyResult Provider::apply(const std::string& commandText, std::vector<UpdateRow>& rows, int maxErrors,
-                                      bool whole, int lockWaitSeconds, bool ownKeys)
+                                      bool whole, int lockWaitSeconds, const OwnRefusal& own)
 {
     if (!connection) throw EDatabaseError(name + ": Missing SQL connection");
     std::string table = tableName.empty() ? tableOfSelect(commandText.empty() ? sql : commandText) : tableName;
@@ -279,7 +278,6 @@ Provider::ApplyResult Provider::apply(const std::string& commandText, std::vecto
                 if (text::sameText(k, (*row.fields)[i].name)) row.flags[i].inKey = true;
         row.transaction = &tr;
         ++result.attempted;
-        const auto start = std::chrono::steady_clock::now();
         try {
             bool applied = false;
             if (BeforeUpdateRecord) BeforeUpdateRecord(*this, row, row.kind, applied);
@@ -297,11 +295,7 @@ Provider::ApplyResult Provider::apply(const std::string& commandText, std::vecto
         if (whole) {
             result.conflict = conflictOf(row.kind, *result.errors[r]);
             if (result.conflict != StoreConflict::None) {
-                // A refusal that does not wait comes back at once; one that waited for a lock until the wait
-                // ran out took at least the wait less one second (the engine counts it in whole seconds).
-                const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-                result.lockWaited = took.count() >= 0.5;
-                if (result.lockWaited || !ownKeys || result.conflict != StoreConflict::KeyTaken) break;
+                if (!own || !own(row, *result.errors[r])) break;
                 result.conflict = StoreConflict::None;
             }
         }

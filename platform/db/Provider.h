@@ -53,8 +53,9 @@ struct UpdateRow {
 
 // How a store met another transaction's work. A store kept whole writes nothing when it meets one.
 // The engine gives the same refusal whether the other transaction committed during the wait or still
-// held its locks when the wait ran out; the provider tells the first two, a client data set that reads
-// its rows again tells the third.
+// held its locks when the wait ran out (a key: "violation of PRIMARY or UNIQUE KEY constraint"; a row:
+// "update conflicts with concurrent update"); the provider tells the first two, a client data set that
+// reads its rows again and finds nothing committed meanwhile tells the third.
 enum class StoreConflict {
     None,
     KeyTaken,     // an inserted row's key was taken by another transaction
@@ -93,8 +94,10 @@ public:
         int errorCount = 0;
         bool committed = false;
         StoreConflict conflict = StoreConflict::None;  // set by applyWhole only
-        bool lockWaited = false;  // the row refused for a conflict was refused after waiting for a lock
     };
+    // Whether a row refused as meeting another transaction's work is refused as any other row (the
+    // caller knows the refusal to be of the store's own making).
+    using OwnRefusal = std::function<bool(const UpdateRow& row, const UpdateError& error)>;
     // Writes rows in order in one transaction. More than maxErrors refused rows (maxErrors < 0:
     // no limit) stop the writing and roll everything back; otherwise the rows that were accepted
     // are committed. A failing commit raises and leaves nothing written. A row refused for lack of
@@ -103,19 +106,17 @@ public:
     ApplyResult applyUpdates(const std::string& commandText, std::vector<UpdateRow>& rows, int maxErrors,
                              int lockWaitSeconds = 0);
     // As applyUpdates with no limit on refused rows, but all or nothing where the store meets another
-    // transaction's work: it waits up to lockWaitSeconds for a lock another transaction holds, and a row
-    // refused for a key taken, a row changed or removed since read, or a lock still held stops the
-    // writing and rolls everything back (conflict says KeyTaken or RowChanged; that row's error is set,
-    // the rows after it are not tried). Rows refused for any other reason are left out and the rest is
-    // committed. The wait is two seconds at the least (the engine counts it in whole seconds, and a
-    // refusal that waited must be told from one that did not). With ownKeys, an insert refused at once
-    // for its key is taken as any other refusal (the caller found it was no other user's doing).
+    // transaction's work: it waits up to lockWaitSeconds (one at the least) for a lock another
+    // transaction holds, and a row refused for a key taken, a row changed or removed since read, or a
+    // lock still held stops the writing and rolls everything back (conflict says KeyTaken or RowChanged;
+    // that row's error is set, the rows after it are not tried), unless own says the refusal is the
+    // store's own. Rows refused for any other reason are left out and the rest is committed.
     ApplyResult applyWhole(const std::string& commandText, std::vector<UpdateRow>& rows, int lockWaitSeconds,
-                           bool ownKeys = false);
+                           const OwnRefusal& own = {});
 
 private:
     ApplyResult apply(const std::string& commandText, std::vector<UpdateRow>& rows, int maxErrors, bool whole,
-                      int lockWaitSeconds, bool ownKeys);
+                      int lockWaitSeconds, const OwnRefusal& own);
 };
 
 // The first table named after FROM in a select ("" when there is none); a quoted name keeps its

@@ -2,6 +2,7 @@
 
 #include <ibase.h>
 
+#include <atomic>
 #include <cstring>
 #include <memory>
 
@@ -283,13 +284,21 @@ Input bindParams(IStatement* stmt, const std::vector<Value>& params, IAttachment
     return in;
 }
 
+std::atomic<std::uint64_t> statements{0};
+
 }  // namespace
+
+std::uint64_t statementsRun()
+{
+    return statements.load();
+}
 
 DataPacket runIn(Connection& conn, ITransaction* tra, const std::string& sql, const std::vector<Value>& params,
                  std::uint64_t* affected)
 {
     IAttachment* att = conn.attachment();
     DataPacket packet;
+    ++statements;
     try {
         fb::Status st;
         std::string wire = win1252::fromUtf8(sql);
@@ -341,3 +350,10 @@ DataPacket run(Connection& conn, const std::string& sql, const std::vector<Value
 }
 
 }  // namespace db::detail
+
+namespace db {
+std::uint64_t statementsRun()
+{
+    return detail::statementsRun();
+}
+}  // namespace db

@@ -1,5 +1,7 @@
 #include "platform/db/Transaction.h"
 
+#include <atomic>
+
 #include "platform/core/Exceptions.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Firebird.h"
@@ -7,7 +9,11 @@
 
 namespace db {
 
-Transaction::Transaction(Connection& connection, int lockWaitSeconds) : conn_(connection)
+namespace {
+std::atomic<std::uint64_t> lastSerial{0};
+}
+
+Transaction::Transaction(Connection& connection, int lockWaitSeconds) : conn_(connection), serial_(++lastSerial)
 {
     conn_.connect();
     tra_ = conn_.startTransaction(lockWaitSeconds);

@@ -214,6 +214,20 @@ TEST_F(DmPrevTest, ExistingEmptyTableIsSeededAndOnlyMissingTablesAreCreated)
     EXPECT_EQ(rows("SELECT ENTE_NOME FROM PREV_RESPONSAVEL"), (Rows{{"PREFEITURA MUNICIPAL DE VILA NOVA"}}));
 }
 
+// The key table is left out silently only where this user may not create it; any other failure to
+// make it is an error of the start.
+TEST_F(DmPrevTest, KeyTableThatCannotBeMadeForAnotherReasonIsAnError)
+{
+    exec("CREATE TABLE OUTRA (K INTEGER NOT NULL, CONSTRAINT PK_PREV_ANEXO_CHAVE PRIMARY KEY (K))");
+    try {
+        dm->CRIA_PREV_RESPONSAVEL();
+        ADD_FAILURE() << "no error";
+    } catch (const TDBXError& e) {
+        EXPECT_NE(std::string(e.what()).find("CREATE TABLE PREV_ANEXO_CHAVE failed"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(rows(kPrevTablesInOrder), (Rows{{"PREV_RESPONSAVEL"}, {"PREV_ANEXO4"}, {"PREV_ANEXO5"}, {"PREV_ANEXO2"}}));
+}
+
 struct SeedCase {
     std::string cgc, endere, cid;
     std::string cnpj, ender;

@@ -2,7 +2,9 @@
 // and keeps what was typed pending over them; rows refused for other reasons are left out as ever.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 
 #include "platform/core/Exceptions.h"
 #include "platform/db/ClientDataSet.h"
@@ -349,19 +351,75 @@ TEST_F(WholeStoreTest, ChangeThatCannotBePutBackKeepsEveryChange)
 }
 
 // The second store, after a refusal of the store's own rows, still meets another user's store whole.
-TEST_F(WholeStoreTest, StoringAgainAfterAnOwnRefusalMeetsAnotherStoreWhole)
+TEST_F(WholeStoreTest, AnOwnRefusalLetsNoChangeOfAnotherStoreThrough)
 {
     set(2, "V", "meu");
     append(3, "um");
     append(3, "dois");
-    int escritas = 0;
     provider.BeforeUpdateRecord = [&](db::Provider&, db::UpdateRow&, db::UpdateKind kind, bool&) {
-        if (kind == db::UpdateKind::Modify && ++escritas == 2) outro.execute("UPDATE LINHAS SET V = 'dele' WHERE K = 2");
+        if (kind == db::UpdateKind::Modify) outro.execute("UPDATE LINHAS SET V = 'dele' WHERE K = 2");
     };
     const auto r = cds.ApplyUpdatesWhole("K", 2);
     EXPECT_EQ(r.conflict, db::StoreConflict::RowChanged);
     EXPECT_EQ(stored(), (Strings{"1 v 0", "2 dele 0"})) << "nothing of this store";
     EXPECT_TRUE(recusas.empty());
+}
+
+// A key another store commits while this one runs, after a refusal of the store's own: nothing is
+// written, however the store goes about it.
+TEST_F(WholeStoreTest, KeyCommittedByAnotherStoreAfterAnOwnRefusalWritesNothing)
+{
+    set(2, "V", "meu");
+    append(3, "um");
+    append(3, "dois");
+    append(4, "quatro");
+    bool deleGravado = false;
+    provider.BeforeUpdateRecord = [&](db::Provider&, db::UpdateRow& row, db::UpdateKind kind, bool&) {
+        if (kind == db::UpdateKind::Insert && row.newValue("K").asInteger() == 4 && !deleGravado) {
+            outro.execute("INSERT INTO LINHAS (K, V, W) VALUES (4, 'dele', 0)");
+            deleGravado = true;
+        }
+    };
+    const auto r = cds.ApplyUpdatesWhole("K", 2);
+    EXPECT_EQ(r.conflict, db::StoreConflict::KeyTaken);
+    EXPECT_EQ(stored(), (Strings{"1 v 0", "2 v 0", "4 dele 0"})) << "nothing of this store";
+    EXPECT_TRUE(recusas.empty());
+}
+
+// A refusal of the store's own that comes back slowly (a loaded server) is refused as any other,
+// not told as another store in progress.
+TEST_F(WholeStoreTest, SlowOwnRefusalIsAnOrdinaryRefusal)
+{
+    set(2, "V", "meu");
+    append(3, "um");
+    append(3, "dois");
+    provider.BeforeUpdateRecord = [&](db::Provider&, db::UpdateRow& row, db::UpdateKind kind, bool&) {
+        if (kind == db::UpdateKind::Insert && row.newValue("V").asString() == "dois")
+            std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    };
+    const auto r = cds.ApplyUpdatesWhole("K", 2);
+    EXPECT_EQ(r.conflict, db::StoreConflict::None);
+    EXPECT_EQ(r.refused, 1);
+    EXPECT_EQ(stored(), (Strings{"1 v 0", "2 meu 0", "3 um 0"}));
+    ASSERT_EQ(recusas.size(), 1u);
+    EXPECT_NE(recusas[0].find("violation of PRIMARY or UNIQUE KEY constraint"), std::string::npos) << recusas[0];
+}
+
+// A row that is never found as read though nobody changed it (its values cannot be searched for) is
+// refused as any other once the rows read again show nothing changed; the rest is written.
+TEST_F(WholeStoreTest, RowNeverFoundAsReadIsRefusedOnceNothingIsSeenChanged)
+{
+    set(1, "V", "meu");
+    set(2, "V", "outro");
+    provider.BeforeUpdateRecord = [&](db::Provider&, db::UpdateRow& row, db::UpdateKind kind, bool&) {
+        if (kind == db::UpdateKind::Modify && row.oldValue("K").asInteger() == 1)
+            row.oldValues[static_cast<size_t>(row.indexOf("V"))] = Value(std::string("nunca"));
+    };
+    const auto r = cds.ApplyUpdatesWhole("K", 2);
+    EXPECT_EQ(r.conflict, db::StoreConflict::None);
+    EXPECT_EQ(r.refused, 1);
+    EXPECT_EQ(stored(), (Strings{"1 v 0", "2 outro 0"}));
+    EXPECT_EQ(recusas, (Strings{"Record not found or changed by another user"}));
 }
 
 // What changed before the typing base is not typed: a reload drops it and keeps what came after.

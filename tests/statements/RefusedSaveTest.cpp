@@ -295,6 +295,109 @@ TEST_F(KeyTableMissingTest, KeyTableThisUserMayNotUseIsStoredWithout)
     EXPECT_EQ(stored("WHERE BIM = 3").rows.size(), 37u);
 }
 
+// Two users who both opened a new bimester of an annex, each on an attachment of their own, type a value
+// into one line and store, the first user first: the second is told, nothing of the second store is
+// written, and the second's next "&Ok" writes over the first's lines. The table holds one set of lines.
+struct DuasGravacoes {
+    twousers::NovoUsuario anexo;
+    const char* tabela;
+    int linhas;
+    bool programaPrimeiro;  // the program's own data module stores first
+};
+
+void storeTwiceAsNew(ui::ScriptedDialogs& dialogs, const db::ConnectionParams& outra, const DuasGravacoes& caso,
+                     const std::function<twousers::Gravado()>& gravado)
+{
+    using namespace twousers;
+    std::unique_ptr<Usuario> programa = caso.anexo(nullptr);
+    std::unique_ptr<Usuario> outro = caso.anexo(&outra);
+    Usuario& primeiro = caso.programaPrimeiro ? *programa : *outro;
+    Usuario& segundo = caso.programaPrimeiro ? *outro : *programa;
+    const Digitado dele{1, 10, "41", "41,00"}, meu{1, 10, "42", "42,00"};
+    const size_t antes = dialogs.shown().size();
+    digita(primeiro, dele);
+    digita(segundo, meu);
+    confirma(primeiro);
+    EXPECT_EQ(primeiro.form->ModalResult, Button::Ok);
+    EXPECT_EQ(dialogs.shown().size(), antes);
+    Gravado g = gravado();
+    EXPECT_EQ(g.linhas, size_t(caso.linhas));
+    EXPECT_EQ(g.valor(dele), "41.00");
+
+    dialogs.answer(Button::Ok);
+    confirma(segundo);
+    ASSERT_EQ(dialogs.shown().size(), antes + 1);
+    expectToldStoredMeanwhile(dialogs.shown().back());
+    EXPECT_EQ(segundo.form->ModalResult, Button::None);
+    g = gravado();
+    EXPECT_EQ(g.linhas, size_t(caso.linhas)) << "nothing of the second store";
+    EXPECT_EQ(g.distintas, size_t(caso.linhas));
+    EXPECT_EQ(g.valor(dele), "41.00");
+    EXPECT_EQ(mostrado(segundo, meu), "42,00") << "what was typed, pending over the lines read again";
+
+    confirma(segundo);
+    EXPECT_EQ(segundo.form->ModalResult, Button::Ok);
+    EXPECT_EQ(dialogs.shown().size(), antes + 1);
+    g = gravado();
+    EXPECT_EQ(g.linhas, size_t(caso.linhas)) << "written over, once";
+    EXPECT_EQ(g.distintas, size_t(caso.linhas));
+    EXPECT_EQ(g.valor(meu), "42.00");
+}
+
+// The key table made by another workstation after this program started without it: each store looks
+// for it, so both users take keys.
+TEST_F(KeyTableMissingTest, KeyTableMadeAfterTheStartGuardsTheNextStoresInBothOrders)
+{
+    install("2018");
+    prepare({"NoCreateRight", "", [](testdb::Installation& i, const std::string&) {
+                 i.exec("REVOKE CREATE TABLE FROM PUBLIC");
+             }, nullptr},
+            "", false);
+    run([&] {
+        EXPECT_TRUE(dialogs.shown().empty()) << "nothing told at the start";
+        ASSERT_TRUE(select("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'PREV_ANEXO_CHAVE'").rows.empty());
+        for (const auto& t : TdmPrev::PrevTables())
+            if (std::string(t.name) == "PREV_ANEXO_CHAVE") inst->exec(t.createStatement);
+        inst->exec("GRANT SELECT, INSERT, DELETE ON PREV_ANEXO_CHAVE TO PUBLIC");
+        const db::ConnectionParams outra = DM->Conexao.params;
+        for (const DuasGravacoes& caso : {DuasGravacoes{twousers::kAnexoII, "PREV_ANEXO4", 37, true},
+                                          DuasGravacoes{twousers::kAnexoIV, "PREV_ANEXO2", 11, false}}) {
+            SCOPED_TRACE(caso.tabela);
+            storeTwiceAsNew(dialogs, outra, caso, [&] {
+                db::Connection c;
+                c.params = testdb::ownerParams(inst->yearDatabase());
+                c.connect();
+                return twousers::gravado(c, caso.tabela, twousers::kNumero, 3);
+            });
+        }
+    });
+}
+
+// No key table at all: a store that finds a line it is about to add stored already meets the other
+// user's store just the same.
+TEST_F(KeyTableMissingTest, WithoutKeyTableTheSecondStoreOfANewBimesterIsToldAndWritesOver)
+{
+    install("2018");
+    prepare({"NoCreateRight", "", [](testdb::Installation& i, const std::string&) {
+                 i.exec("REVOKE CREATE TABLE FROM PUBLIC");
+             }, nullptr},
+            "", false);
+    run([&] {
+        const db::ConnectionParams outra = DM->Conexao.params;
+        for (const DuasGravacoes& caso : {DuasGravacoes{twousers::kAnexoII, "PREV_ANEXO4", 37, false},
+                                          DuasGravacoes{twousers::kAnexoIV, "PREV_ANEXO2", 11, true}}) {
+            SCOPED_TRACE(caso.tabela);
+            storeTwiceAsNew(dialogs, outra, caso, [&] {
+                db::Connection c;
+                c.params = testdb::ownerParams(inst->yearDatabase());
+                c.connect();
+                return twousers::gravado(c, caso.tabela, twousers::kNumero, 3);
+            });
+        }
+    });
+    EXPECT_TRUE(select("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'PREV_ANEXO_CHAVE'").rows.empty());
+}
+
 TEST_F(KeyTableMissingTest, ReadOnlyDatabaseIsNamedInTheRefusal)
 {
     install("2018");
