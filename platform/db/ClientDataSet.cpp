@@ -985,7 +985,8 @@ std::vector<ClientDataSet::CellConflict> ClientDataSet::reloadKeepingTyped(const
         const int n = next(counts, k);
         const size_t at = rowIndex(b.id);
         if (at == rows_.size() || rows_[at].status == UpdateStatus::Deleted) {
-            typed.push_back(Typed{Kind::Delete, k, n, {}, {}, at == rows_.size() ? 0 : rows_[at].changeSeq, 0, b.values});
+            const std::uint64_t order = at == rows_.size() ? 0 : rows_[at].changeSeq;
+            typed.push_back(Typed{Kind::Delete, k, n, {}, {}, order, 0, b.values});
             continue;
         }
         const Row& r = rows_[at];
