@@ -9,6 +9,7 @@
 
 #include "app/uPrincipalPrev.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/Text.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Provider.h"
 #include "platform/ui/Application.h"
@@ -39,6 +40,9 @@ const char* const kGravandoOutro =
 
 // Seconds a store waits for another user's store in progress to end.
 constexpr int kEsperaGravacao = 5;
+
+// How many of the lines both users changed a message names.
+constexpr size_t kConflitosNomeados = 5;
 
 // The database's reasons (the first three that differ) and how many lines stayed unsaved.
 std::string refusedLinesText(const std::vector<std::string>& Motivos, int Recusadas)
@@ -151,10 +155,10 @@ bool BimonthlyAnnexForm::save(db::ClientDataSet& Lines, const std::function<void
     case db::StoreConflict::None:
         break;
     case db::StoreConflict::KeyTaken:
-        ui::showMessage(kGravadoPorOutro, "Atenção", ui::Icon::Warning);
+        ui::showMessage(kGravadoPorOutro + changedByBothText(Lines, gravacao.cells), "Atenção", ui::Icon::Warning);
         return false;
     case db::StoreConflict::RowChanged:
-        ui::showMessage(kAlteradoPorOutro, "Atenção", ui::Icon::Warning);
+        ui::showMessage(kAlteradoPorOutro + changedByBothText(Lines, gravacao.cells), "Atenção", ui::Icon::Warning);
         return false;
     case db::StoreConflict::StillLocked:
         ui::showMessage(kGravandoOutro, "Atenção", ui::Icon::Warning);
@@ -163,6 +167,37 @@ bool BimonthlyAnnexForm::save(db::ClientDataSet& Lines, const std::function<void
     if (gravacao.refused == 0) return true;
     Report(db::EReconcileError(refusedLinesText(motivos, gravacao.refused), std::move(codigos)));
     return false;
+}
+
+std::string BimonthlyAnnexForm::changedByBothText(const db::ClientDataSet& Lines,
+                                                  const std::vector<db::ClientDataSet::CellConflict>& Cells) const
+{
+    if (Cells.empty()) return {};
+    const auto descricao = [&](int Row) {
+        return Lines.fieldIndex("DESCR") >= 0 ? Lines.valueAt(Row, "DESCR").asString() : std::string();
+    };
+    std::string texto = "\r\rAlterado também por ele:";
+    for (size_t i = 0; i < Cells.size() && i < kConflitosNomeados; ++i) {
+        const db::ClientDataSet::CellConflict& c = Cells[i];
+        texto += "\r" + descricao(c.row);
+        if (c.field.empty()) {
+            texto += ": excluída aqui, alterada por ele";
+            continue;
+        }
+        // The month (or other title) and the values as the grid shows them.
+        std::string titulo = c.field, dele = c.theirs.asString(), daqui = c.typed.asString();
+        for (int coluna = 0; DataSource2 && coluna < DataSource2->columnCount(); ++coluna)
+            if (text::sameText(DataSource2->column(coluna).field, c.field)) {
+                titulo = ColumnTitle(coluna).toStdString();
+                dele = DataSource2->displayText(coluna, c.theirs).toStdString();
+                daqui = DataSource2->displayText(coluna, c.typed).toStdString();
+                break;
+            }
+        const auto ouVazio = [](const std::string& v) { return v.empty() ? std::string("(vazio)") : v; };
+        texto += ", " + titulo + ": " + ouVazio(dele) + " gravado por ele, " + ouVazio(daqui) + " digitado aqui";
+    }
+    if (Cells.size() > kConflitosNomeados) texto += "\re mais " + std::to_string(Cells.size() - kConflitosNomeados);
+    return texto;
 }
 
 void BimonthlyAnnexForm::keepStartingLines()

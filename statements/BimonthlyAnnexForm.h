@@ -5,6 +5,7 @@
 #include <QString>
 #include <functional>
 #include <initializer_list>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -75,7 +76,8 @@ protected:
     // holds the database's reasons and how many lines stayed unsaved; false when a row was refused.
     // A store that meets another user's store writes nothing: Reload reads the stored lines again (the
     // module's initialisation), what was typed here is put back over them as pending changes, and the
-    // user is told what happened instead.
+    // user is told what happened instead, with the lines where the other user's store met what was typed
+    // here (changedByBothText).
     bool save(db::ClientDataSet& Lines, const std::function<void(const db::EReconcileError&)>& Report,
               const std::function<void()>& Reload);
     // Asks whether the pending changes are to be cancelled; true on Yes.
@@ -106,6 +108,11 @@ protected:
     void reject() override;
 
 private:
+    // The lines where another user's store met what was typed here, to be checked: each line's description,
+    // the column's title and both values as the grid shows them, or a line deleted here that the other user
+    // changed (shown again); the first few, then how many more. Empty when there are none.
+    std::string changedByBothText(const db::ClientDataSet& Lines,
+                                  const std::vector<db::ClientDataSet::CellConflict>& Cells) const;
     // Takes the lines as the initialisation left them as the base of what is typed.
     void keepStartingLines();
 

@@ -815,16 +815,16 @@ ClientDataSet::StoreResult ClientDataSet::ApplyUpdatesWhole(const std::string& k
             return holders > 1;
         };
         const Provider::ApplyResult result = apply(-1, true, lockWaitSeconds, own);
-        if (result.conflict == StoreConflict::None) return StoreResult{result.errorCount, StoreConflict::None};
+        if (result.conflict == StoreConflict::None) return StoreResult{result.errorCount, StoreConflict::None, {}};
         const DataPacket before = readRows();
-        reloadKeepingTyped(keyFields, reload);
-        if (!sameRows(before, readRows())) return StoreResult{0, result.conflict};
+        std::vector<CellConflict> cells = reloadKeepingTyped(keyFields, reload);
+        if (!sameRows(before, readRows())) return StoreResult{0, result.conflict, std::move(cells)};
         // Rows read again just as before: the other transaction has not committed what it holds, or a row
         // is not found as read for a reason of its own.
-        if (!refusedNotFound) return StoreResult{0, StoreConflict::StillLocked};
+        if (!refusedNotFound) return StoreResult{0, StoreConflict::StillLocked, {}};
         notFound.push_back(refused);
     }
-    return StoreResult{0, StoreConflict::StillLocked};
+    return StoreResult{0, StoreConflict::StillLocked, {}};
 }
 
 Provider::ApplyResult ClientDataSet::apply(int maxErrors, bool whole, int lockWaitSeconds,
@@ -968,9 +968,17 @@ bool sameAsLeft(const Value& a, const Value& b)
     return empty(a) && empty(b);
 }
 
+// The same value, a number whatever its type.
+bool sameValue(const Value& a, const Value& b)
+{
+    if (sameAsLeft(a, b)) return true;
+    return !a.isNull() && !b.isNull() && isNumber(a.storage()) && isNumber(b.storage()) && compareValues(a, b) == 0;
+}
+
 }  // namespace
 
-void ClientDataSet::reloadKeepingTyped(const std::string& keyFields, const std::function<void()>& reload)
+std::vector<ClientDataSet::CellConflict> ClientDataSet::reloadKeepingTyped(const std::string& keyFields,
+                                                                         const std::function<void()>& reload)
 {
     checkActive();
     checkBrowseMode();
@@ -994,7 +1002,7 @@ void ClientDataSet::reloadKeepingTyped(const std::string& keyFields, const std::
 
     // Each row of the base, found again by its key and its place among the rows of that key, with what was
     // typed into it (Edit), or deleted (Delete); the rows added since (Add, whole). Put back in the order
-    // they were typed.
+    // they were typed. Each keeps the base it was typed over, to tell what the other user changed.
     enum class Kind { Same, Edit, Delete, Add };
     struct Typed {
         Kind kind;
@@ -1004,6 +1012,7 @@ void ClientDataSet::reloadKeepingTyped(const std::string& keyFields, const std::
         std::vector<size_t> columns;  // Edit: the columns typed
         std::uint64_t order = 0;      // when it was typed
         std::uint64_t target = 0;     // the row read again that it goes to; 0: none
+        std::vector<Value> base;      // the row of the base; empty for a row added
     };
     std::vector<Typed> typed;
     const std::vector<FieldDef> typedColumns = columns_;
@@ -1013,7 +1022,8 @@ void ClientDataSet::reloadKeepingTyped(const std::string& keyFields, const std::
         const int n = next(counts, k);
         const size_t at = rowIndex(b.id);
         if (at == rows_.size() || rows_[at].status == UpdateStatus::Deleted) {
-            typed.push_back(Typed{Kind::Delete, k, n, {}, {}, at == rows_.size() ? 0 : rows_[at].changeSeq});
+            const std::uint64_t order = at == rows_.size() ? 0 : rows_[at].changeSeq;
+            typed.push_back(Typed{Kind::Delete, k, n, {}, {}, order, 0, b.values});
             continue;
         }
         const Row& r = rows_[at];
@@ -1021,13 +1031,13 @@ void ClientDataSet::reloadKeepingTyped(const std::string& keyFields, const std::
         for (size_t c = 0; c < r.values.size() && c < b.values.size(); ++c)
             if (!sameAsLeft(r.values[c], b.values[c])) columns.push_back(c);
         const Kind kind = columns.empty() ? Kind::Same : Kind::Edit;
-        typed.push_back(Typed{kind, k, n, r.values, std::move(columns), r.changeSeq});
+        typed.push_back(Typed{kind, k, n, r.values, std::move(columns), r.changeSeq, 0, b.values});
     }
     for (size_t i : view_) {
         const Row& r = rows_[i];
         const bool inBase = std::any_of(typingBase_.begin(), typingBase_.end(),
                                         [&](const BaseRow& b) { return b.id == r.id; });
-        if (!inBase) typed.push_back(Typed{Kind::Add, keyOf(r.values), 0, r.values, {}, r.changeSeq});
+        if (!inBase) typed.push_back(Typed{Kind::Add, keyOf(r.values), 0, r.values, {}, r.changeSeq, 0, {}});
     }
     std::stable_sort(typed.begin(), typed.end(), [](const Typed& a, const Typed& b) { return a.order < b.order; });
 
@@ -1052,6 +1062,13 @@ void ClientDataSet::reloadKeepingTyped(const std::string& keyFields, const std::
         eof_ = bof_ = view_.empty();
         notify(DataSetChange::Kind::Reset);
     };
+    // What the other user's work met here, by row.
+    struct Met {
+        std::uint64_t id;
+        std::string field;
+        Value theirs, typed;
+    };
+    std::vector<Met> met;
     try {
         if (reload) {
             reload();
@@ -1081,12 +1098,39 @@ void ClientDataSet::reloadKeepingTyped(const std::string& keyFields, const std::
             for (Typed& d : typed)
                 if (d.kind == Kind::Delete && d.target != 0 && d.key == t.key) {
                     t.target = d.target;
+                    t.base = d.base;
                     d.target = 0;
                     break;
                 }
             for (size_t i = 0; t.target == 0 && i < view_.size(); ++i) {
                 const Row& r = rows_[view_[i]];
                 if (!goesTo(r.id) && keyOf(r.values) == t.key) t.target = r.id;
+            }
+        }
+
+        // What the other user changed where this user typed, as read, before anything is put back: a field
+        // typed here read again with a value neither the base's nor the typed one; a row deleted here read
+        // again changed, which stays as read.
+        const auto readColumn = [&](const std::string& fieldName) {
+            for (size_t c = 0; c < columns_.size(); ++c)
+                if (text::sameText(columns_[c].name, fieldName)) return c;
+            return columns_.size();
+        };
+        for (Typed& t : typed) {
+            if (t.kind == Kind::Same || t.target == 0 || t.base.empty()) continue;
+            const std::vector<Value>& now = rows_[rowIndex(t.target)].values;
+            bool changed = false;
+            for (size_t c = 0; c < t.base.size() && c < typedColumns.size(); ++c) {
+                const size_t n = readColumn(typedColumns[c].name);
+                if (n == columns_.size() || sameValue(now[n], t.base[c])) continue;
+                changed = true;
+                if (t.kind != Kind::Delete && c < t.values.size() && !sameAsLeft(t.values[c], t.base[c]) &&
+                    !sameValue(now[n], t.values[c]))
+                    met.push_back(Met{t.target, typedColumns[c].name, now[n], t.values[c]});
+            }
+            if (t.kind == Kind::Delete && changed) {
+                met.push_back(Met{t.target, {}, {}, {}});
+                t.kind = Kind::Same;
             }
         }
 
@@ -1118,6 +1162,11 @@ void ClientDataSet::reloadKeepingTyped(const std::string& keyFields, const std::
         throw;
     }
     first();
+    std::vector<CellConflict> cells;
+    for (const Met& m : met) cells.push_back(CellConflict{viewPos(m.id), m.field, m.theirs, m.typed});
+    std::stable_sort(cells.begin(), cells.end(),
+                     [](const CellConflict& a, const CellConflict& b) { return a.row < b.row; });
+    return cells;
 }
 
 void ClientDataSet::CancelUpdates()

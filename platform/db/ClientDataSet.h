@@ -170,6 +170,13 @@ public:
     // applyUpdates), takes the written rows out of the log and reconciles the refused ones.
     // Returns the number of refused rows.
     int ApplyUpdates(int maxErrors);
+    // A row where the other user's work met what was typed here, as reloadKeepingTyped found it.
+    struct CellConflict {
+        int row = -1;       // as shown after the reading (valueAt's count)
+        std::string field;  // a field both changed; empty: a row deleted here that the other changed, shown again
+        Value theirs;       // the field as the other user stored it
+        Value typed;        // the field as typed here, pending over it
+    };
     // A store kept whole where another user meets it. Has the provider write every change in one
     // transaction, waiting up to lockWaitSeconds for a lock another transaction holds (Provider::
     // applyWhole). Where the store meets another transaction's work (a key taken, a row changed or removed
@@ -180,10 +187,12 @@ public:
     // the store runs again, whole, with that row refused as any other. An added row refused for a key that
     // another row of the data set holds (keyFields, "BIM;GRUPO;SEQ") is the store's own doing and refused
     // as any other. Without a conflict, as ApplyUpdates(-1): the refused rows go to the reconcile callback
-    // and are counted. No pass commits while another transaction's work stands in its way.
+    // and are counted. No pass commits while another transaction's work stands in its way. With a
+    // conflict, cells holds what the other user changed where this user changed it too (reloadKeepingTyped).
     struct StoreResult {
         int refused = 0;
         StoreConflict conflict = StoreConflict::None;
+        std::vector<CellConflict> cells;  // in the order of the rows shown
     };
     StoreResult ApplyUpdatesWhole(const std::string& keyFields, int lockWaitSeconds,
                                   const std::function<void()>& reload = {});
@@ -193,12 +202,16 @@ public:
     // Reads the rows again (reload; close and open when none is given), takes them as the new typing
     // base and puts back, as pending changes, what was typed since the former base: each field given
     // another value, into the row it was typed into, found again by keyFields ("BIM;GRUPO;SEQ") and its
-    // place among the rows of that key; a row typed into and no longer there, whole; each row deleted; a
-    // row added, whole, over a row of its key deleted here or one that none of the former rows goes to,
-    // else as a new row. The changes are put back in the order they were made. A cell only opened and
-    // left (an empty text where nothing was) is no change. A reading or putting back that fails leaves the
-    // rows and their changes as they were.
-    void reloadKeepingTyped(const std::string& keyFields, const std::function<void()>& reload = {});
+    // place among the rows of that key; a row typed into and no longer there, whole; each row deleted,
+    // unless it was read again changed (another user's change is not deleted unseen: the row shows as
+    // read); a row added, whole, over a row of its key deleted here or one that none of the former rows
+    // goes to, else as a new row. The changes are put back in the order they were made. A cell only opened
+    // and left (an empty text where nothing was) is no change. Returns the rows where the reading met what
+    // was typed: each field typed here that was read again with a value neither the former base's nor the
+    // typed one, and each deleted row shown again. A reading or putting back that fails leaves the rows and
+    // their changes as they were.
+    std::vector<CellConflict> reloadKeepingTyped(const std::string& keyFields,
+                                                 const std::function<void()>& reload = {});
     void CancelUpdates();   // cancels a pending edit and restores every row as read
     void MergeChangeLog();  // takes every change as written
     UpdateStatus updateStatus() const;  // of the current row

@@ -148,6 +148,28 @@ Currency DataSetModel::parseAmount(const QString& text) const
     return Currency::parse(plain.toStdString());
 }
 
+QString DataSetModel::displayText(int column, const Value& v) const
+{
+    const int f = fieldOf(column);
+    if (f < 0 || v.isNull()) return QString();
+    if (numeric(f)) {
+        const std::string& mask = columns_[static_cast<size_t>(column)].displayFormat;
+        try {
+            return formatNumber(v.asDouble(), mask.empty() ? kDefaultMask : mask);
+        } catch (const EAmountOutOfRange&) {
+            return QStringLiteral("fora da faixa");  // never a wrapped figure
+        }
+    }
+    if (ds_->fieldDef(f).type == FieldType::Date) {
+        Date d = v.asDate();
+        return QStringLiteral("%1/%2/%3")
+            .arg(d.day, 2, 10, QLatin1Char('0'))
+            .arg(d.month, 2, 10, QLatin1Char('0'))
+            .arg(d.year, 4, 10, QLatin1Char('0'));
+    }
+    return QString::fromStdString(v.asString());
+}
+
 int DataSetModel::fieldOf(int column) const
 {
     if (column < 0 || column >= columnCount()) return -1;
@@ -176,30 +198,15 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || f < 0) return {};
     switch (role) {
     case Qt::DisplayRole:
+        return displayText(index.column(), ds_->valueAt(index.row(), f));
     case Qt::EditRole: {
         const Value& v = ds_->valueAt(index.row(), f);
-        if (v.isNull()) return QString();
-        if (numeric(f)) {
-            if (role == Qt::EditRole) {
-                QLocale plain = locale_;
-                plain.setNumberOptions(QLocale::OmitGroupSeparator);
-                return plain.toString(v.asDouble(), 'f', QLocale::FloatingPointShortest);
-            }
-            const std::string& mask = columns_[static_cast<size_t>(index.column())].displayFormat;
-            try {
-                return formatNumber(v.asDouble(), mask.empty() ? kDefaultMask : mask);
-            } catch (const EAmountOutOfRange&) {
-                return QStringLiteral("fora da faixa");  // never a wrapped figure
-            }
+        if (!v.isNull() && numeric(f)) {
+            QLocale plain = locale_;
+            plain.setNumberOptions(QLocale::OmitGroupSeparator);
+            return plain.toString(v.asDouble(), 'f', QLocale::FloatingPointShortest);
         }
-        if (ds_->fieldDef(f).type == FieldType::Date) {
-            Date d = v.asDate();
-            return QStringLiteral("%1/%2/%3")
-                .arg(d.day, 2, 10, QLatin1Char('0'))
-                .arg(d.month, 2, 10, QLatin1Char('0'))
-                .arg(d.year, 4, 10, QLatin1Char('0'));
-        }
-        return QString::fromStdString(v.asString());
+        return displayText(index.column(), v);
     }
     case Qt::ToolTipRole: {
         // The whole value, for a cell too narrow to show it.

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/core/Currency.h"
+#include "platform/core/Value.h"
 
 namespace db {
 class ClientDataSet;
@@ -58,6 +59,9 @@ public:
     CellColours cellColours(int row, int column, CellState state) const;
     void setLocale(const QLocale& locale) { locale_ = locale; }  // Portuguese (Brazil) by default
 
+    // A value of a column's field as the column shows it (a number with the column's mask, a date as
+    // dd/mm/yyyy, anything else as text; null as nothing).
+    QString displayText(int column, const Value& value) const;
     // A number as the grid shows it with a mask ("#,0.00", "#,0.00;-#,0.00", "#,0.00;(#,0.00)"),
     // rounded half away from zero.
     QString formatNumber(double value, const std::string& mask) const;

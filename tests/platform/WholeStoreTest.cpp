@@ -433,6 +433,63 @@ TEST_F(WholeStoreTest, ReloadKeepsOnlyWhatChangedAfterTheTypingBase)
     EXPECT_EQ(cds.ChangeCount(), 1);
 }
 
+// What the reading met of what was typed, as "row field theirs typed" ("row" alone for a row deleted here).
+Strings met(const db::ClientDataSet::StoreResult& r)
+{
+    Strings out;
+    for (const auto& c : r.cells)
+        out.push_back(std::to_string(c.row) +
+                      (c.field.empty() ? "" : " " + c.field + " " + c.theirs.asString() + " " + c.typed.asString()));
+    return out;
+}
+
+// A row deleted here that another user changed meanwhile is not deleted unseen: it shows again as the other
+// stored it and is told; a row deleted here that nobody changed stays deleted.
+TEST_F(WholeStoreTest, RowDeletedHereAndChangedMeanwhileShowsAgainAsStored)
+{
+    conn.execute("INSERT INTO LINHAS (K, V, W) VALUES (3, 'v', 0)");
+    cds.close();
+    cds.open();
+    for (int k : {1, 2}) {
+        ASSERT_TRUE(cds.locate("K", {k}));
+        cds.deleteRecord();
+    }
+    set(3, "V", "meu");
+    outro.execute("UPDATE LINHAS SET V = 'dele', W = 9 WHERE K = 2");
+
+    const auto r = cds.ApplyUpdatesWhole("K", 2);
+    EXPECT_EQ(r.conflict, db::StoreConflict::RowChanged);
+    EXPECT_EQ(shown(), (Strings{"2 dele 9", "3 meu 0"}));
+    EXPECT_EQ(cds.ChangeCount(), 2) << "the row nobody changed stays deleted";
+    EXPECT_EQ(met(r), (Strings{"0"}));
+
+    ASSERT_EQ(cds.ApplyUpdatesWhole("K", 2).conflict, db::StoreConflict::None);
+    EXPECT_EQ(stored(), (Strings{"2 dele 9", "3 meu 0"}));
+}
+
+// Fields both users changed are told with both values, in the order of the rows; a field only the other
+// changed, or both changed alike, is not. What was typed stays pending over them.
+TEST_F(WholeStoreTest, FieldsChangedByBothAreTold)
+{
+    conn.execute("INSERT INTO LINHAS (K, V, W) VALUES (3, 'v', 0)");
+    cds.close();
+    cds.open();
+    set(3, "V", "tres");
+    set(2, "W", 5);
+    set(1, "V", "meu");
+    set(1, "W", 4);
+    outro.execute("UPDATE LINHAS SET V = 'dele', W = 4 WHERE K = 1");
+    outro.execute("UPDATE LINHAS SET V = 'b', W = 6 WHERE K = 2");
+    outro.execute("UPDATE LINHAS SET W = 7 WHERE K = 3");
+
+    const auto r = cds.ApplyUpdatesWhole("K", 2);
+    EXPECT_EQ(r.conflict, db::StoreConflict::RowChanged);
+    EXPECT_EQ(met(r), (Strings{"0 V dele meu", "1 W 6 5"}));
+    EXPECT_EQ(shown(), (Strings{"1 meu 4", "2 b 5", "3 tres 7"}));
+    ASSERT_EQ(cds.ApplyUpdatesWhole("K", 2).conflict, db::StoreConflict::None);
+    EXPECT_EQ(stored(), (Strings{"1 meu 4", "2 b 5", "3 tres 7"}));
+}
+
 // A reading that fails after the store met another's leaves what was typed as it was, pending.
 TEST_F(WholeStoreTest, FailedReadingKeepsEveryChange)
 {

@@ -22,6 +22,9 @@ struct Anexo {
     bool texto;             // the value column is a text
     const char* colega;     // what another user's store wrote into every line, as SQL
     const char* colegaGravado, *colegaMostrado;
+    const char* mesmaCelula;  // how the message names d1 changed by both (d1 by the other, d1Outro here)
+    const char* excluida;     // how it names d2 deleted here and changed by the other
+    const char* d1DoColega;   // how it names d1 when another store wrote its line (empty: it is the first line)
 
     // A value column as read back as text, and as a line nobody typed into holds it.
     std::string gravado(const Digitado& d) const { return texto ? d.texto : std::string(d.texto) + ".00"; }
@@ -30,12 +33,26 @@ struct Anexo {
 
 const Anexo kAnexos[] = {
     {"AnexoII", kAnexoII, "PREV_ANEXO4", 37, {1, 10, "111", "111,00"}, {1, 10, "333", "333,00"},
-     {1, 30, "222", "222,00"}, {2, 10}, false, "7", "7.00", "7,00"},
+     {1, 30, "222", "222,00"}, {2, 10}, false, "7", "7.00", "7,00",
+     "Contribuição do ente relativa à renumeração dos servidores civis, MAIO: 111,00 gravado por ele, 333,00 "
+     "digitado aqui",
+     "Contribuição dos servidores civis ativos: excluída aqui, alterada por ele", ""},
     {"AnexoIII", kAnexoIII, "PREV_ANEXO5", 15, {1, 20, "Banco A", "Banco A"}, {1, 20, "Banco B", "Banco B"},
-     {2, 60, "Tesouro", "Tesouro"}, {1, 30}, true, "'Colega'", "Colega", "Colega"},
+     {2, 60, "Tesouro", "Tesouro"}, {1, 30}, true, "'Colega'", "Colega", "Colega",
+     "Gestor, JUNHO: Banco A gravado por ele, Banco B digitado aqui", "Emissor: excluída aqui, alterada por ele",
+     "Gestor, JUNHO: Colega gravado por ele, Banco A digitado aqui"},
     {"AnexoIV", kAnexoIV, "PREV_ANEXO2", 11, {1, 10, "111", "111,00"}, {1, 10, "333", "333,00"},
-     {1, 30, "222", "222,00"}, {1, 50}, false, "7", "7.00", "7,00"},
+     {1, 30, "222", "222,00"}, {1, 50}, false, "7", "7.00", "7,00",
+     "Do ente, relativas às renumerações dos servidores civis ativos, MAIO: 111,00 gravado por ele, 333,00 "
+     "digitado aqui",
+     "Dos servidores civis ativos: excluída aqui, alterada por ele", ""},
 };
+
+// What a refused store tells, with the lines where the other user's store met what was typed here.
+std::string alteradoPorOutro(const std::string& linhas)
+{
+    return std::string(kAlteradoPorOutro) + "\r\rAlterado também por ele:" + linhas;
+}
 
 enum class Cenario {
     HeldThenCommitted,   // another store holds the bimester's lines and commits while this one waits
@@ -44,6 +61,7 @@ enum class Cenario {
     UpdatesWithInsert,   // a stored bimester missing a line: the other user stores it first
     SameCell,            // a stored bimester: the other user stored the same cell first
     CancelAfterRefusal,  // the same, and the refused user cancels
+    DeletedWhileChanged, // a stored bimester: a line deleted here, the other user stored a value in it first
 };
 
 struct Caso {
@@ -63,6 +81,7 @@ std::vector<Caso> casos()
         {Cenario::HeldThenCommitted, "HeldThenCommitted"}, {Cenario::HeldThenRolledBack, "HeldThenRolledBack"},
         {Cenario::HeldPastTheWait, "HeldPastTheWait"},     {Cenario::UpdatesWithInsert, "UpdatesWithInsert"},
         {Cenario::SameCell, "SameCell"},                   {Cenario::CancelAfterRefusal, "CancelAfterRefusal"},
+        {Cenario::DeletedWhileChanged, "DeletedWhileChanged"},
     };
     std::vector<Caso> v;
     for (const Anexo& a : kAnexos)
@@ -102,8 +121,23 @@ struct OutroGravando {
     }
 };
 
-class StoreConflictTest : public ::testing::TestWithParam<Caso> {
+// Deletes a line as a user does: Ctrl+Delete, "Excluir registro?" answered Ok.
+void exclui(Usuario& u, const Digitado& d, ui::ScriptedDialogs& dialogs)
+{
+    u.age([&] {
+        ASSERT_NO_FATAL_FAILURE(focaLinha(u, d));
+        dialogs.answer(Button::Ok);
+        gridtest::press(Qt::Key_Delete, Qt::ControlModifier);
+    });
+    ASSERT_FALSE(dialogs.shown().empty());
+    EXPECT_EQ(dialogs.shown().back().text, "Excluir registro?");
+}
+
+// Users of one annex, on an installation of their own.
+class TwoUserStores : public ::testing::Test {
 protected:
+    virtual const Anexo& anexo() const = 0;
+
     void SetUp() override
     {
         testsupport::ensureQtApp();
@@ -113,7 +147,7 @@ protected:
 
     Gravado gravado()
     {
-        const Anexo& a = *GetParam().anexo;
+        const Anexo& a = anexo();
         db::Connection c;
         c.params = testdb::ownerParams(inst.yearDatabase());
         c.connect();
@@ -123,7 +157,7 @@ protected:
     // The program's user stores the new bimester as it opens.
     void storeNewBimester()
     {
-        const Anexo& a = *GetParam().anexo;
+        const Anexo& a = anexo();
         std::unique_ptr<Usuario> u = a.usuario(nullptr);
         confirma(*u);
         ASSERT_EQ(u->form->ModalResult, Button::Ok);
@@ -131,10 +165,10 @@ protected:
     }
 
     // "&Ok" refused with the text: the form stays open, the stored lines whole, nothing of this store.
-    void expectRefused(Usuario& u, const char* texto, size_t avisos)
+    void expectRefused(Usuario& u, const std::string& texto, size_t avisos)
     {
         ASSERT_EQ(dialogs.shown().size(), avisos);
-        expectTold(dialogs.shown().back(), texto);
+        expectTold(dialogs.shown().back(), texto.c_str());
         EXPECT_EQ(u.form->ModalResult, Button::None);
         EXPECT_TRUE(u.form->isVisible());
         EXPECT_TRUE(dialogs.cursorStack().empty()) << "the wait cursor goes with the store";
@@ -152,6 +186,11 @@ protected:
 
     testdb::Installation inst{"2018"};
     ui::ScriptedDialogs dialogs;
+};
+
+class StoreConflictTest : public TwoUserStores, public ::testing::WithParamInterface<Caso> {
+protected:
+    const Anexo& anexo() const override { return *GetParam().anexo; }
 };
 
 TEST_P(StoreConflictTest, StoreIsWrittenWholeOrNotAtAllAndTheNextOkSavesWhatWasTyped)
@@ -193,7 +232,11 @@ TEST_P(StoreConflictTest, StoreIsWrittenWholeOrNotAtAllAndTheNextOkSavesWhatWasT
                 EXPECT_EQ(g.com(a.colegaGravado), 0u) << "nothing of the store rolled back";
                 break;
             }
-            expectRefused(*u, kGravadoPorOutro, 1);
+            // A line of the other store that was typed into here is named.
+            expectRefused(*u,
+                          std::string(kGravadoPorOutro) +
+                              (*a.d1DoColega ? std::string("\r\rAlterado também por ele:\r") + a.d1DoColega : ""),
+                          1);
             Gravado g = gravado();
             EXPECT_EQ(g.linhas, size_t(a.linhas - 1)) << "the first line, written before the wait, is gone";
             EXPECT_EQ(g.distintas, size_t(a.linhas - 1));
@@ -273,7 +316,8 @@ TEST_P(StoreConflictTest, StoreIsWrittenWholeOrNotAtAllAndTheNextOkSavesWhatWasT
             expectSaved(*primeiro);
             dialogs.answer(Button::Ok);
             confirma(*segundo);
-            expectRefused(*segundo, kAlteradoPorOutro, 1);
+            // Told which cell both changed, with the other's value: the grid shows the one typed here.
+            expectRefused(*segundo, alteradoPorOutro(std::string("\r") + a.mesmaCelula), 1);
             Gravado g = gravado();
             EXPECT_EQ(g.linhas, size_t(a.linhas));
             EXPECT_EQ(g.valor(a.d1), a.gravado(a.d1)) << "the first user's value";
@@ -299,6 +343,30 @@ TEST_P(StoreConflictTest, StoreIsWrittenWholeOrNotAtAllAndTheNextOkSavesWhatWasT
             EXPECT_EQ(g.valor(a.d2), a.gravado(a.d2));
             break;
         }
+        case Cenario::DeletedWhileChanged: {
+            storeNewBimester();
+            std::unique_ptr<Usuario> primeiro = a.usuario(nullptr);
+            std::unique_ptr<Usuario> segundo = a.usuario(&outra);
+            exclui(*primeiro, a.d2, dialogs);
+            digita(*primeiro, a.d1);
+            ASSERT_EQ(primeiro->linhas->recordCount(), a.linhas - 1);
+            digita(*segundo, a.d2);
+            expectSaved(*segundo);
+            dialogs.answer(Button::Ok);
+            confirma(*primeiro);
+            expectRefused(*primeiro, alteradoPorOutro(std::string("\r") + a.excluida), 2);
+            // The line shows again as the other user stored it, no longer to be deleted.
+            EXPECT_EQ(primeiro->linhas->recordCount(), a.linhas);
+            EXPECT_EQ(mostrado(*primeiro, a.d2), a.d2.mostra);
+            EXPECT_EQ(primeiro->linhas->ChangeCount(), 1) << "only the typed line";
+            expectSaved(*primeiro);
+            const Gravado g = gravado();
+            EXPECT_EQ(g.linhas, size_t(a.linhas));
+            EXPECT_EQ(g.distintas, size_t(a.linhas));
+            EXPECT_EQ(g.valor(a.d1), a.gravado(a.d1));
+            EXPECT_EQ(g.valor(a.d2), a.gravado(a.d2)) << "the other user's line with their value";
+            break;
+        }
         }
         rodou = true;
     });
@@ -308,5 +376,68 @@ TEST_P(StoreConflictTest, StoreIsWrittenWholeOrNotAtAllAndTheNextOkSavesWhatWasT
 INSTANTIATE_TEST_SUITE_P(Annexes, StoreConflictTest, ::testing::ValuesIn(casos()), [](const auto& info) {
     return std::string(info.param.anexo->nome) + "_" + info.param.nome;
 });
+
+// Many cells both users changed: the first few are named, with both values as the grid shows them, then
+// how many more; a cell the other user stored alike is none of them.
+class ChangedByBothTest : public TwoUserStores {
+protected:
+    const Anexo& anexo() const override { return kAnexos[0]; }
+};
+
+TEST_F(ChangedByBothTest, FirstFewCellsAreNamedThenHowManyMore)
+{
+    const Anexo& a = anexo();
+    struct Celula {
+        Digitado d;
+        const char* gravado;
+    };
+    const Celula celulas[] = {
+        {{1, 10, "11", "11,00"}, "11.00"},     {{1, 20, "1234,5", "1.234,50"}, "1234.50"},
+        {{1, 30, "13", "13,00"}, "13.00"},     {{1, 40, "1500,25", "1.500,25"}, "1500.25"},
+        {{1, 50, "14", "14,00"}, "14.00"},     {{1, 60, "15", "15,00"}, "15.00"},
+        {{1, 70, "16", "16,00"}, "16.00"},     {{1, 80, "17", "17,00"}, "17.00"},
+    };
+    bool rodou = false;
+    testprog::runProgram(testprog::kLauncher, [&] {
+        ASSERT_NE(PrincipalPrev, nullptr);
+        PrincipalPrev->cbBim->setCurrentIndex(2);
+        storeNewBimester();
+        std::unique_ptr<Usuario> u = a.usuario(nullptr);
+        for (const Celula& c : celulas) digita(*u, c.d);
+        // Another user's store: every line's first month, and the second month of the first line.
+        inst.exec("UPDATE PREV_ANEXO4 SET VALOR1 = 1500.25 WHERE BIM = 3");
+        inst.exec("UPDATE PREV_ANEXO4 SET VALOR2 = 5 WHERE BIM = 3 AND GRUPO = 1 AND SEQ = 10");
+        dialogs.answer(Button::Ok);
+        confirma(*u);
+        expectRefused(*u,
+                      alteradoPorOutro("\rContribuição do ente relativa à renumeração dos servidores civis, MAIO: "
+                                       "1.500,25 gravado por ele, 11,00 digitado aqui"
+                                       "\rContribuição do ente relativa à renumeração dos militares, MAIO: 1.500,25 "
+                                       "gravado por ele, 1.234,50 digitado aqui"
+                                       "\rContribuição dos servidores civis ativos, MAIO: 1.500,25 gravado por ele, "
+                                       "13,00 digitado aqui"
+                                       "\rContribuição dos militares ativos, MAIO: 1.500,25 gravado por ele, 14,00 "
+                                       "digitado aqui"
+                                       "\rContribuição dos militares da reserva, reformados e seus pensionistas, MAIO: "
+                                       "1.500,25 gravado por ele, 15,00 digitado aqui"
+                                       "\re mais 2"),
+                      1);
+        for (const Celula& c : celulas) EXPECT_EQ(mostrado(*u, c.d), c.d.mostra);
+        EXPECT_EQ(gridtest::shown(*u->form, rowOf(*u->linhas, 1, 10), 2), "5,00") << "the other's second month";
+        expectSaved(*u);
+        rodou = true;
+    });
+    ASSERT_TRUE(rodou);
+    const Gravado g = gravado();
+    EXPECT_EQ(g.linhas, size_t(a.linhas));
+    for (const Celula& c : celulas) EXPECT_EQ(g.valor(c.d), c.gravado);
+    EXPECT_EQ(g.valor({1, 90, "", ""}), "1500.25") << "a line typed only by the other";
+    db::Connection conexao;
+    conexao.params = testdb::ownerParams(inst.yearDatabase());
+    conexao.connect();
+    EXPECT_EQ(twousers::gravado(conexao, a.tabela, "CAST(CAST(VALOR2 AS NUMERIC(15,2)) AS VARCHAR(20))", 3)
+                  .valor({1, 10, "", ""}),
+              "5.00");
+}
 
 }  // namespace
