@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "app/BaseDados.h"
 #include "app/ProgramRun.h"
 #include "app/uPrincipalPrev.h"
+#include "platform/core/Text.h"
 #include "platform/db/Connection.h"
 #include "platform/report/Renderer.h"
 #include "statements/UBALANCOPATRIMONIAL14.h"
@@ -91,8 +93,10 @@ int main()
     double compute = 0, layout = 0, pdf = 0;
     size_t ativo = 0, passivo = 0, pages = 0;
     std::vector<std::string> sqls;
+    std::string charset;  // the program's connection character set, which isql-fb is given too
     const std::string pdfPath = inst.folder() + "/anexo14.pdf";
     testprog::runProgram(testprog::kLauncher, [&] {
+        charset = DM->Conexao.params.charset;
         TFRMBALANCOPATRIMONIAL form(PrincipalPrev);
         auto t = Clock::now();
         form.FormCreate();
@@ -126,9 +130,10 @@ int main()
     {
         std::ofstream out(script);
         out << "SET HEADING OFF;\n";
-        for (const std::string& s : sqls) out << s << ";\n";
+        for (const std::string& s : sqls) out << (charset == "WIN1252" ? win1252::fromUtf8(s) : s) << ";\n";
     }
-    const std::string cmd = "isql-fb -q -ch UTF8 -user SYSDBA -i " + script + " " + inst.yearDatabase() + " > /dev/null";
+    const std::string cmd =
+        "isql-fb -q -ch " + charset + " -user SYSDBA -i " + script + " " + inst.yearDatabase() + " > /dev/null";
     t0 = Clock::now();
     const int rc = std::system(cmd.c_str());
     const double isql = since(t0);
@@ -137,6 +142,8 @@ int main()
     std::printf("statement computation: %.3f s (%zu assets rows, %zu liabilities rows, %zu SQL texts)\n", compute,
                 ativo, passivo, sqls.size());
     std::printf("isql-fb, same SQL texts: %.3f s (including its attach)%s\n", isql, rc == 0 ? "" : " [isql-fb failed]");
+    std::printf("character set: the program's connection %s, isql-fb -ch %s (its script in %s)\n", charset.c_str(),
+                charset.c_str(), charset.c_str());
     std::printf("report layout: %.3f s, %zu page(s); PDF: %.3f s\n", layout, pages, pdf);
     std::printf("peak memory: %.1f MB (ru_maxrss, embedded engine included)\n", peak / 1024.0);
     return 0;

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <memory>
 
+#include "app/BaseDados.h"
 #include "app/ProgramRun.h"
 #include "app/uPrincipalPrev.h"
 #include "app/udmPrev.h"
@@ -69,8 +70,10 @@ int main()
     double ours = 0, layout = 0, pdf = 0;
     int lines = 0, pages = 0;
     std::vector<std::string> sqls;
+    std::string charset;  // the program's connection character set, which isql-fb is given too
     testdb::TempDir out;
     testprog::runProgram(testprog::kLauncher, [&] {
+        charset = DM->Conexao.params.charset;
         PrincipalPrev->cbBim->setCurrentIndex(2);
         auto form = std::make_unique<Tfrmanexo4>(PrincipalPrev);
         db::ClientDataSet& mes = dmPrevAnexoII->CDSMES;
@@ -107,10 +110,10 @@ int main()
     {
         std::ofstream f(script);
         f << "SET HEADING OFF;\n";
-        for (const auto& s : sqls) f << s << ";\n";
+        for (const auto& s : sqls) f << (charset == "WIN1252" ? win1252::fromUtf8(s) : s) << ";\n";
     }
     const std::string cmd =
-        "isql-fb -q -ch UTF8 -user SYSDBA -i " + script + " " + inst.yearDatabase() + " > /dev/null";
+        "isql-fb -q -ch " + charset + " -user SYSDBA -i " + script + " " + inst.yearDatabase() + " > /dev/null";
     t0 = Clock::now();
     const int rc = std::system(cmd.c_str());
     const double isql = since(t0);
@@ -119,6 +122,8 @@ int main()
     std::printf("import (our layer): %d lines, %zu sums in %.3f s\n", lines, sqls.size(), ours);
     std::printf("isql-fb, same SQL : %zu sums in %.3f s (including its attach)%s\n", sqls.size(), isql,
                 rc == 0 ? "" : " [isql-fb failed]");
+    std::printf("character set: the program's connection %s, isql-fb -ch %s (its script in %s)\n", charset.c_str(),
+                charset.c_str(), charset.c_str());
     std::printf("report: layout of %d page(s) in %.1f ms, PDF written in %.1f ms\n", pages, layout * 1000, pdf * 1000);
     return 0;
 }

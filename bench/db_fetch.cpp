@@ -51,7 +51,7 @@ int main()
 
     std::string sql = dir.file("q.sql");
     std::ofstream(sql) << "SET HEADING OFF;\nSELECT ID, NOME, VALOR, DATAE, TAXA FROM T;\n";
-    std::string cmd = "isql-fb -q -ch WIN1252 -user SYSDBA -i " + sql + " " + path + " > /dev/null";
+    std::string cmd = "isql-fb -q -ch " + c.params.charset + " -user SYSDBA -i " + sql + " " + path + " > /dev/null";
     t0 = Clock::now();
     int rc = std::system(cmd.c_str());
     double isql = since(t0);
@@ -60,5 +60,7 @@ int main()
     std::printf("our layer: %zu rows of 5 columns in %.3f s (%.0f rows/s)\n", n, ours, n / ours);
     std::printf("isql-fb  : %d rows in %.3f s (%.0f rows/s, including its attach)%s\n", rows, isql, rows / isql,
                 rc == 0 ? "" : " [isql-fb failed]");
+    std::printf("character set: our layer's connection %s, isql-fb -ch %s\n", c.params.charset.c_str(),
+                c.params.charset.c_str());
     return 0;
 }

@@ -218,13 +218,14 @@ TEST_F(BaseDadosTest, CadcliWithoutABoundColumnIsAStructureError)
     }
 }
 
-// Against the Firebird server that scripts/test starts on 127.0.0.1, with the program's user made
+// Against the test server that scripts/test starts (scripts/fbserver), with the program's user made
 // inactive: the test connection fails like a missing file, and the user sees the not-found dialog.
 TEST_F(BaseDadosTest, ServerRefusingTheLoginShowsTheNotFoundDialog)
 {
+    const std::string missing = testdb::serverMissing();
+    ASSERT_TRUE(missing.empty()) << missing;
     const char* host = std::getenv("PREV_FB_SERVER");
     const char* password = std::getenv("PREV_FB_SYSDBA_PASSWORD");
-    if (!host || !password) GTEST_SKIP() << "PREV_FB_SERVER and PREV_FB_SYSDBA_PASSWORD not set";
     testdb::Installation inst("2018");
     inst.setIni("Servidor", host);
     // Both databases made through the server, which then holds them.

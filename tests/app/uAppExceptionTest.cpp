@@ -526,10 +526,11 @@ private:
 
 TEST_F(AppExceptionHandler, LostServerConnectionIsReopenedWhenTheServerIsBack)
 {
-    const char* host = std::getenv("PREV_FB_SERVER");
+    const std::string missing = testdb::serverMissing();
+    ASSERT_TRUE(missing.empty()) << missing;
+    const std::string host = std::getenv("PREV_FB_SERVER");
     const char* password = std::getenv("PREV_FB_SYSDBA_PASSWORD");
-    if (!host || !password) GTEST_SKIP() << "PREV_FB_SERVER and PREV_FB_SYSDBA_PASSWORD not set";
-    db::ConnectionParams params = testdb::ownerParams(std::string(host) + ":" + dir.file("S.FDB"));
+    db::ConnectionParams params = testdb::ownerParams(host + ":" + dir.file("S.FDB"));
     params.password = password;
     db::Connection::createDatabase(params);
 
@@ -559,7 +560,8 @@ TEST_F(AppExceptionHandler, LostServerConnectionIsReopenedWhenTheServerIsBack)
     EXPECT_EQ(dialogs.shown()[0].text, "FALHA DE CONEXÃO. TENTE NOVAMENTE!!" + lost);
     EXPECT_EQ(dialogs.shown()[0].caption, "Atenção");
     EXPECT_TRUE(text::startsWith(dialogs.shown()[1].text, "FALHA DE CONEXÃO. TENTE NOVAMENTE!!Unable to complete "
-                                                          "network request to host \"" + std::string(host) + "\""))
+                                                          "network request to host \"" +
+                                                              host.substr(0, host.find('/')) + "\""))  // the host without its port
         << dialogs.shown()[1].text;
     EXPECT_FALSE(dm.Conexao.connected());
 

@@ -216,16 +216,16 @@ TEST(DbClientLibrary, WindowsNamesMapToTheInstalledLibrary)
     EXPECT_FALSE(db::clientLibraryLoads("nosuchclient.dll"));
 }
 
-// Against the Firebird server that scripts/test starts on 127.0.0.1.
+// Against the test server that scripts/test starts (scripts/fbserver).
 TEST(DbServer, AttachQueryAndRefusedPassword)
 {
+    const std::string missing = testdb::serverMissing();
+    ASSERT_TRUE(missing.empty()) << missing;
     const char* host = std::getenv("PREV_FB_SERVER");
-    if (!host) GTEST_SKIP() << "PREV_FB_SERVER not set (scripts/test starts a server)";
-    const char* pw = std::getenv("PREV_FB_SYSDBA_PASSWORD");
     testdb::TempDir dir;
     std::string remote = std::string(host) + ":" + dir.file("S.FDB");
     db::ConnectionParams p = testdb::ownerParams(remote);
-    p.password = pw ? pw : "masterkey";
+    p.password = std::getenv("PREV_FB_SYSDBA_PASSWORD");
     db::Connection::createDatabase(p);
     db::Connection c;
     c.params = p;

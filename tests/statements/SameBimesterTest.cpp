@@ -15,6 +15,7 @@
 
 #include "TwoUsers.h"
 #include "support/PageModel.h"
+#include "support/TestDb.h"
 
 namespace {
 
@@ -169,15 +170,16 @@ void storeAtOnce(const Caso& caso, ui::ScriptedDialogs& dialogs, const std::func
     EXPECT_EQ(dialogs.shown().size(), avisos) << "no other message";
 }
 
-// A Firebird server on 127.0.0.1 (scripts/fbserver) holding the installation's databases; the program
+// The test server (scripts/fbserver) holding the installation's databases; the program
 // and the second user reach them through it.
 class SameBimesterServerTest : public ::testing::TestWithParam<Caso> {
 protected:
     void SetUp() override
     {
+        const std::string missing = testdb::serverMissing();
+        ASSERT_TRUE(missing.empty()) << missing;
         host_ = std::getenv("PREV_FB_SERVER");
         senha_ = std::getenv("PREV_FB_SYSDBA_PASSWORD");
-        if (!host_ || !senha_) GTEST_SKIP() << "PREV_FB_SERVER and PREV_FB_SYSDBA_PASSWORD not set";
         testsupport::ensureQtApp();
         report::setRegionalSettings(report::brazilianSettings());
         inst = std::make_unique<testdb::Installation>("2018");

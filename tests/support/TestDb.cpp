@@ -55,6 +55,18 @@ std::string TempDir::file(const std::string& name) const
     return path_ + "/" + name;
 }
 
+std::string serverMissing()
+{
+    std::string missing;
+    for (const char* name : {"PREV_FB_SERVER", "PREV_FB_SYSDBA_PASSWORD"}) {
+        if (std::getenv(name)) continue;
+        missing += (missing.empty() ? "" : " and ") + std::string(name);
+    }
+    if (missing.empty()) return {};
+    return missing + " not set: start the test server with scripts/fbserver start, then set PREV_FB_SERVER="
+                     "127.0.0.1/3051 and PREV_FB_SYSDBA_PASSWORD=masterkey (scripts/test does both)";
+}
+
 std::string fixturePath(const std::string& name)
 {
     return std::string(PREV_FIXTURES_DIR) + "/" + name;

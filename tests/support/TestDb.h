@@ -28,6 +28,10 @@ void useOwnLockFolder();
 std::string fixturePath(const std::string& name);
 std::string readFile(const std::string& path);
 
+// Empty when PREV_FB_SERVER and PREV_FB_SYSDBA_PASSWORD name the integration tests' server; otherwise
+// which of them is missing and how to start that server.
+std::string serverMissing();
+
 // Owner of test databases and the user the program connects as.
 db::ConnectionParams ownerParams(const std::string& path);
 db::ConnectionParams programParams(const std::string& path);
