@@ -303,7 +303,11 @@ struct DuasGravacoes {
     const char* tabela;
     int linhas;
     bool programaPrimeiro;  // the program's own data module stores first
+    const char* linha;      // the description of line 1/10, which both users type into
 };
+
+const char* const kLinhaII = "Contribuição do ente relativa à renumeração dos servidores civis";
+const char* const kLinhaIV = "Do ente, relativas às renumerações dos servidores civis ativos";
 
 void storeTwiceAsNew(ui::ScriptedDialogs& dialogs, const db::ConnectionParams& outra, const DuasGravacoes& caso,
                      const std::function<twousers::Gravado()>& gravado)
@@ -327,7 +331,13 @@ void storeTwiceAsNew(ui::ScriptedDialogs& dialogs, const db::ConnectionParams& o
     dialogs.answer(Button::Ok);
     confirma(segundo);
     ASSERT_EQ(dialogs.shown().size(), antes + 1);
-    expectToldStoredMeanwhile(dialogs.shown().back());
+    expectTold(dialogs.shown().back(),
+               (std::string("Outro usuário gravou este bimestre enquanto os dados eram digitados!\r\r"
+                            "As linhas gravadas por ele foram carregadas e o que foi digitado aqui continua "
+                            "pendente.\rConfira e clique em Ok para gravar por cima, ou em Cancela para descartar o "
+                            "que foi digitado.\r\rAlterado também por ele:\r") +
+                caso.linha + ", MAIO: 41,00 gravado por ele, 42,00 digitado aqui")
+                   .c_str());
     EXPECT_EQ(segundo.form->ModalResult, Button::None);
     g = gravado();
     EXPECT_EQ(g.linhas, size_t(caso.linhas)) << "nothing of the second store";
@@ -360,8 +370,8 @@ TEST_F(KeyTableMissingTest, KeyTableMadeAfterTheStartGuardsTheNextStoresInBothOr
             if (std::string(t.name) == "PREV_ANEXO_CHAVE") inst->exec(t.createStatement);
         inst->exec("GRANT SELECT, INSERT, DELETE ON PREV_ANEXO_CHAVE TO PUBLIC");
         const db::ConnectionParams outra = DM->Conexao.params;
-        for (const DuasGravacoes& caso : {DuasGravacoes{twousers::kAnexoII, "PREV_ANEXO4", 37, true},
-                                          DuasGravacoes{twousers::kAnexoIV, "PREV_ANEXO2", 11, false}}) {
+        for (const DuasGravacoes& caso : {DuasGravacoes{twousers::kAnexoII, "PREV_ANEXO4", 37, true, kLinhaII},
+                                          DuasGravacoes{twousers::kAnexoIV, "PREV_ANEXO2", 11, false, kLinhaIV}}) {
             SCOPED_TRACE(caso.tabela);
             storeTwiceAsNew(dialogs, outra, caso, [&] {
                 db::Connection c;
@@ -384,8 +394,8 @@ TEST_F(KeyTableMissingTest, WithoutKeyTableTheSecondStoreOfANewBimesterIsToldAnd
             "", false);
     run([&] {
         const db::ConnectionParams outra = DM->Conexao.params;
-        for (const DuasGravacoes& caso : {DuasGravacoes{twousers::kAnexoII, "PREV_ANEXO4", 37, false},
-                                          DuasGravacoes{twousers::kAnexoIV, "PREV_ANEXO2", 11, true}}) {
+        for (const DuasGravacoes& caso : {DuasGravacoes{twousers::kAnexoII, "PREV_ANEXO4", 37, false, kLinhaII},
+                                          DuasGravacoes{twousers::kAnexoIV, "PREV_ANEXO2", 11, true, kLinhaIV}}) {
             SCOPED_TRACE(caso.tabela);
             storeTwiceAsNew(dialogs, outra, caso, [&] {
                 db::Connection c;
