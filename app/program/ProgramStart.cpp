@@ -25,18 +25,6 @@ std::string programFile(const char* argv0)
     std::error_code ec;
     return fs::read_symlink("/proc/self/exe", ec).string();
 }
-// Makes a locale Qt's default while it lives.
-class DefaultLocale {
-public:
-    explicit DefaultLocale(const QLocale& locale) { QLocale::setDefault(locale); }
-    ~DefaultLocale() { QLocale::setDefault(before_); }
-    DefaultLocale(const DefaultLocale&) = delete;
-    DefaultLocale& operator=(const DefaultLocale&) = delete;
-
-private:
-    QLocale before_;
-};
-
 }  // namespace
 
 int StartProgram(int argc, char** argv)
@@ -47,10 +35,9 @@ int StartProgram(int argc, char** argv)
     ui::QtApplication qtApp(argc, argv);
     ui::endOnTerminationSignals();
     const QLocale brazil(QLocale::Portuguese, QLocale::Brazil);
+    // Qt's own dialogs in Portuguese, writing dates, numbers and sizes as in Brazil; the program's amounts
+    // keep their own regional settings.
     const ui::QtTranslations qtTexts(brazil);
-    // Qt's own dialogs write dates, numbers and sizes as in Brazil; the program's amounts keep their own
-    // regional settings.
-    const DefaultLocale qtLocale(brazil);
     report::installPreview();
     RegisterStatements();
     const int exitCode = ProgramBlock(params);

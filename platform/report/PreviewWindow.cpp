@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -23,6 +22,7 @@
 #include "platform/report/Renderer.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/PreviewHook.h"
+#include "platform/ui/SaveFileDialog.h"
 
 namespace report {
 
@@ -68,6 +68,12 @@ QString proposedFolder()
     if (!last.isEmpty() && QFileInfo(last).isDir()) return last;
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
+// Proposed next time.
+void rememberFolder(const QString& savedFile)
+{
+    QSettings(settingsFile(), QSettings::IniFormat).setValue(LastFolderKey, QFileInfo(savedFile).absolutePath());
 }
 
 }  // namespace
@@ -238,11 +244,16 @@ void PreviewWindow::printReport()
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(fileNameFor(doc_));
+    // A print to a file goes where the user saved last; a printer of the system stays the one proposed.
+    printer.setOutputFileName(QDir(proposedFolder()).filePath(fileNameFor(doc_) + ".pdf"));
+    printer.setOutputFormat(QPrinter::NativeFormat);
     QPrintDialog dialog(&printer, this);
     dialog.setMinMax(1, std::max(1, pageCount()));
     if (dialog.exec() != QDialog::Accepted) return;
     try {
         print(doc_, printer);
+        if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+            rememberFolder(printer.outputFileName());
     } catch (const std::exception& e) {
         ui::showMessage(e.what(), "", ui::Icon::Error);
     }
@@ -251,15 +262,15 @@ void PreviewWindow::printReport()
 void PreviewWindow::saveReport()
 {
     QString filter = PdfFilter;
-    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Salvar como"),
-                                                QDir(proposedFolder()).filePath(fileNameFor(doc_) + ".pdf"),
-                                                PdfFilter + ";;" + PngFilter, &filter);
+    QString path = ui::askSaveFileName(this, QStringLiteral("Salvar como"),
+                                       QDir(proposedFolder()).filePath(fileNameFor(doc_) + ".pdf"),
+                                       {PdfFilter, PngFilter}, &filter);
     if (path.isEmpty()) return;
     QString wanted = filter == PngFilter ? QStringLiteral("png") : QStringLiteral("pdf");
     if (QFileInfo(path).suffix().compare(wanted, Qt::CaseInsensitive) != 0) path += "." + wanted;
     try {
         saveTo(path);
-        QSettings(settingsFile(), QSettings::IniFormat).setValue(LastFolderKey, QFileInfo(path).absolutePath());
+        rememberFolder(path);
     } catch (const std::exception& e) {
         ui::showMessage(e.what(), "", ui::Icon::Error);
     }

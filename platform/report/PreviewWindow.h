@@ -30,7 +30,7 @@ public:
     void setZoomMode(PreviewZoom mode);
     QString pageLabel() const;
 
-    // The print dialog, then the printer.
+    // The print dialog, then the printer. A print to a file is proposed in the folder saved to last.
     void printReport();
     // The save dialog (PDF by default, PNG pictures too), then the file. The dialog opens in the folder
     // saved to last, kept between runs in the user's configuration folder ("preview.ini"), or in the

@@ -5,6 +5,7 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/Text.h"
+#include "platform/ui/ActivationReturn.h"
 #include "platform/ui/Dialogs.h"
 
 namespace ui {
@@ -112,7 +113,10 @@ Component* Application::FindComponent(const std::string& name) const
     return nullptr;
 }
 
-QtApplication::QtApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+QtApplication::QtApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    new ActivationReturn(this);
+}
 
 bool QtApplication::notify(QObject* receiver, QEvent* event)
 {

@@ -87,7 +87,8 @@ auto guarded(F f)
 // Replaces the application object with a fresh one (new start of the program).
 void resetApplication();
 
-// QApplication that hands every exception escaping an event handler to application().
+// QApplication that hands every exception escaping an event handler to application(), and gives the
+// activation back after each modal window (ActivationReturn).
 class QtApplication : public QApplication {
 public:
     QtApplication(int& argc, char** argv);

@@ -4,7 +4,6 @@
 #include <QDialog>
 #include <QEventLoop>
 #include <QMessageBox>
-#include <QPointer>
 #include <QWidget>
 
 #include "platform/ui/Application.h"
@@ -59,30 +58,10 @@ QWidget* owner()
     return dialogOwner();
 }
 
-// Where no window manager runs, the X input focus stays on the root window when a modal window closes,
-// and the keys typed next are lost: the window that the user goes back to takes the activation itself.
-class ActivationReturn {
-public:
-    explicit ActivationReturn(QWidget* owner) : owner_(owner ? owner->window() : nullptr) {}
-    ~ActivationReturn()
-    {
-        QWidget* back = QApplication::activeModalWidget();
-        if (!back && owner_ && owner_->isVisible()) back = owner_;
-        if (!back) back = application().MainForm();
-        if (back && back->isVisible()) back->activateWindow();
-    }
-    ActivationReturn(const ActivationReturn&) = delete;
-    ActivationReturn& operator=(const ActivationReturn&) = delete;
-
-private:
-    QPointer<QWidget> owner_;
-};
-
 class QtDialogs : public Dialogs {
 public:
     Button message(const MessageRequest& r) override
     {
-        ActivationReturn back(owner());
         QMessageBox box(qtIcon(r.icon), dialogText(r.caption.empty() ? application().Title : r.caption),
                         dialogText(r.text), QMessageBox::NoButton, owner());
         for (Button b : r.buttons) box.addButton(qtButton(b));
@@ -93,7 +72,6 @@ public:
 
     Button choice(const ChoiceRequest& r) override
     {
-        ActivationReturn back(owner());
         ChoiceDialog dialog(r, owner());
         dialog.exec();
         return dialog.answer();
@@ -101,7 +79,6 @@ public:
 
     int showModal(QWidget& form) override
     {
-        ActivationReturn back(form.parentWidget() ? form.parentWidget() : owner());
         if (auto* d = qobject_cast<QDialog*>(&form)) return d->exec();
         form.setWindowModality(Qt::ApplicationModal);
         form.show();

@@ -2,7 +2,6 @@
 // confirmation shows one message with the database's reason and how many lines stayed unsaved;
 // the lines stay pending and the form open, and once the cause is gone the same confirmation saves them all.
 #include <QLineEdit>
-#include <QProcess>
 #include <QTest>
 
 #include "AnexoIIFixture.h"
@@ -11,6 +10,7 @@
 #include "GridKeys.h"
 #include "TwoUsers.h"
 #include "app/BaseDados.h"
+#include "support/Tools.h"
 
 namespace {
 
@@ -20,11 +20,7 @@ using ui::Button;
 // Sets the access mode of a database file with gfix; nothing may be attached to it.
 void setMode(const std::string& path, const char* mode)
 {
-    QProcess gfix;
-    gfix.start("gfix", {"-mode", mode, "-user", "SYSDBA", QString::fromStdString(path)});
-    ASSERT_TRUE(gfix.waitForFinished(-1));
-    ASSERT_EQ(gfix.exitStatus(), QProcess::NormalExit);
-    ASSERT_EQ(gfix.exitCode(), 0) << gfix.readAllStandardError().toStdString();
+    testsupport::runTool("gfix", {"-mode", mode, "-user", "SYSDBA", QString::fromStdString(path)});
 }
 
 // What makes the database refuse the save, and how it goes away.

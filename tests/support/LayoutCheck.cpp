@@ -5,7 +5,6 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QString>
 #include <algorithm>
@@ -17,6 +16,7 @@
 #include "platform/report/Renderer.h"
 #include "platform/report/TextMetrics.h"
 #include "support/ReportFiles.h"
+#include "support/Tools.h"
 
 namespace testsupport {
 
@@ -170,11 +170,7 @@ struct PdfWord {
 
 std::vector<PdfWord> pdfWords(const std::string& path)
 {
-    QProcess p;
-    p.start("pdftotext", {"-bbox", QString::fromStdString(path), "-"});
-    EXPECT_TRUE(p.waitForFinished(30000));
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    const QString html = QString::fromUtf8(runTool("pdftotext", {"-bbox", QString::fromStdString(path), "-"}).out);
     static const QRegularExpression tag(
         "<page |<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>");
     constexpr double mmPerPoint = MmPerInch / 72;

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <QProcess>
 #include <QString>
 #include <filesystem>
 
 #include "platform/report/Renderer.h"
+#include "support/Tools.h"
 
 namespace testsupport {
 
@@ -18,11 +18,7 @@ std::string artifactPath(const std::string& name)
 
 std::string pdfText(const std::string& path)
 {
-    QProcess p;
-    p.start("pdftotext", {"-layout", QString::fromStdString(path), "-"});
-    EXPECT_TRUE(p.waitForFinished(30000));
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    return p.readAllStandardOutput().toStdString();
+    return runTool("pdftotext", {"-layout", QString::fromStdString(path), "-"}).out.toStdString();
 }
 
 std::string writtenPdfText(const report::Document& doc, const std::string& name)

@@ -5,19 +5,15 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QMessageBox>
-#include <QProcess>
 #include <QTableView>
 #include <QTest>
-#include <QTimer>
 #include <QToolTip>
 #include <QTreeWidget>
-#include <functional>
 #include <string>
-#include <vector>
 
+#include "RealUser.h"
 #include "XServer.h"
 #include "platform/ui/ChoiceDialog.h"
 #include "platform/ui/Dialogs.h"
@@ -27,86 +23,9 @@
 
 namespace {
 
-// Generous: a loaded machine meets it.
-constexpr int kLimitMs = 30000;
-
-// The window that holds the X input focus.
-unsigned long inputFocus()
-{
-    QProcess tool;
-    tool.start("xdotool", {"getwindowfocus", "-f"});
-    if (!tool.waitForFinished(kLimitMs)) return 0;
-    return tool.readAllStandardOutput().trimmed().toULong();
-}
-
-bool holdsInputFocus(QWidget* window)
-{
-    return window && window->isVisible() && inputFocus() == window->winId();
-}
-
-// A user at the real mouse and keyboard: each step waits for what it acts on, from whichever event loop
-// turns (a modal window's too). A step that waits beyond the limit fails the test; the modal windows still
-// open are then closed, so that the test goes on.
-class User {
-public:
-    void then(std::string name, std::function<bool()> ready, std::function<void()> act)
-    {
-        steps_.push_back({std::move(name), std::move(ready), std::move(act)});
-    }
-
-    void run()
-    {
-        QTimer poll;
-        poll.setInterval(50);
-        QObject::connect(&poll, &QTimer::timeout, [this] { turn(); });
-        since_.start();
-        poll.start();
-        EXPECT_TRUE(QTest::qWaitFor([this] { return done(); }, 6 * kLimitMs));  // within the test time limit
-    }
-
-private:
-    struct Step {
-        std::string name;
-        std::function<bool()> ready;
-        std::function<void()> act;
-    };
-
-    bool done() const { return (next_ == steps_.size() || giveUp_) && !QApplication::activeModalWidget(); }
-
-    void turn()
-    {
-        if (busy_) return;
-        busy_ = true;
-        if (giveUp_) {
-            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->done(QDialog::Rejected);
-        } else if (next_ < steps_.size()) {
-            Step& s = steps_[next_];
-            if (s.ready()) {
-                ++next_;
-                since_.start();
-                s.act();
-            } else if (since_.elapsed() > kLimitMs) {
-                ADD_FAILURE() << "step \"" << s.name << "\": not ready within " << kLimitMs << " ms";
-                giveUp_ = true;
-            }
-        }
-        busy_ = false;
-    }
-
-    std::vector<Step> steps_;
-    size_t next_ = 0;
-    bool giveUp_ = false;
-    bool busy_ = false;
-    QElapsedTimer since_;
-};
-
-template <class W>
-W* visible()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* v = dynamic_cast<W*>(w); v && v->isVisible()) return v;
-    return nullptr;
-}
+using xtest::holdsInputFocus;
+using xtest::visible;
+using User = xtest::RealUser;
 
 QPoint middle(QWidget* w)
 {
@@ -148,6 +67,8 @@ class FocusAfterModalTest : public anexo2::AnexoIITest, public ::testing::WithPa
 protected:
     void SetUp() override
     {
+        const QString noServer = xtest::startXServer();
+        ASSERT_TRUE(noServer.isEmpty()) << noServer.toStdString();
         AnexoIITest::SetUp();
         ASSERT_EQ(QGuiApplication::platformName(), "xcb");
         install("2012");

@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "support/Tools.h"
+
 namespace xtest {
 
 namespace {
@@ -48,7 +50,7 @@ QString launch()
     }
     close(fds[0]);
     while (!number.empty() && (number.back() == '\n' || number.back() == '\r')) number.pop_back();
-    if (number.empty()) return "Xvfb did not start (is it installed?)";
+    if (number.empty()) return "Xvfb did not start";
     setenv("DISPLAY", (":" + number).c_str(), 1);
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     return {};
@@ -58,23 +60,37 @@ QString launch()
 
 QString startXServer()
 {
-    static const QString outcome = launch();
+    static const QString outcome = [] {
+        for (const char* tool : {"Xvfb", "xdotool"})
+            if (const std::string missing = testsupport::missingTool(tool); !missing.empty())
+                return QString::fromStdString(missing);
+        return launch();
+    }();
     return outcome;
 }
 
 void xdotool(const QStringList& args)
 {
+    testsupport::runTool("xdotool", args, kToolLimitMs);
+}
+
+bool holdsInputFocus(QWidget* window)
+{
+    if (!window || !window->isVisible()) return false;
     QProcess tool;
-    tool.start("xdotool", args);
-    const bool ran = tool.waitForFinished(kToolLimitMs);
-    EXPECT_TRUE(ran && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0)
-        << "xdotool " << args.join(' ').toStdString() << ": " << tool.readAllStandardError().toStdString();
+    tool.start("xdotool", {"getwindowfocus", "-f"});
+    if (!tool.waitForFinished(kToolLimitMs)) return false;
+    return tool.readAllStandardOutput().trimmed().toULong() == window->winId();
 }
 
 void moveTo(QWidget* widget, QPoint at)
 {
-    const QPoint g = widget->mapToGlobal(at);
-    xdotool({"mousemove", "--sync", QString::number(g.x()), QString::number(g.y())});
+    moveToScreen(widget->mapToGlobal(at));
+}
+
+void moveToScreen(QPoint at)
+{
+    xdotool({"mousemove", "--sync", QString::number(at.x()), QString::number(at.y())});
 }
 
 void clickAt(QWidget* widget, QPoint at)

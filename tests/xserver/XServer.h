@@ -9,8 +9,9 @@ class QWidget;
 
 namespace xtest {
 
-// Starts the server once per process and points DISPLAY at it; the server ends with the process.
-// Returns an empty text, or what went wrong.
+// Starts the server once per process and points DISPLAY at it; the server ends with the process. Returns an
+// empty text, or what went wrong (Xvfb or xdotool missing names it). Called before the application object
+// exists; a test fails when it does not succeed.
 QString startXServer();
 
 // Runs xdotool on the server; fails the test when it does not succeed.
@@ -19,7 +20,11 @@ void xdotool(const QStringList& args);
 void clickAt(QWidget* widget, QPoint at);
 // The real pointer moved to a point of a widget.
 void moveTo(QWidget* widget, QPoint at);
+// The real pointer moved to a point of the screen.
+void moveToScreen(QPoint at);
 // Keys pressed and released one after the other, by their X names ("x", "Tab", "ctrl+a", "Down").
 void keys(const QStringList& names);
+// Whether the window holds the X input focus (where the server sends the keys).
+bool holdsInputFocus(QWidget* window);
 
 }  // namespace xtest

@@ -1,0 +1,80 @@
+#pragma once
+// The program on the plain X server with Annex II of the third bimester stored, its real dialogs, the
+// report preview and Qt's texts in Portuguese, as the program starts them; the user's folders temporary.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLocale>
+#include <QTreeWidget>
+#include <memory>
+
+#include "RealUser.h"
+#include "XServer.h"
+#include "app/uPrincipalPrev.h"
+#include "platform/report/PreviewWindow.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Translations.h"
+#include "statements/AnexoIIFixture.h"
+#include "support/UserFolders.h"
+
+namespace xtest {
+
+class ListTest : public anexo2::AnexoIITest {
+protected:
+    void SetUp() override
+    {
+        const QString noServer = startXServer();
+        ASSERT_TRUE(noServer.isEmpty()) << noServer.toStdString();
+        AnexoIITest::SetUp();
+        ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+        install("2012");
+        // One stored line is enough for the report.
+        inst->exec(anexo2::createAnexo4());
+        inst->exec("GRANT ALL ON PREV_ANEXO4 TO PUBLIC");
+        inst->exec("INSERT INTO PREV_ANEXO4 (BIM, GRUPO, SEQ, DESCR, VALOR1, VALOR2) VALUES (3, 3, 20, 'X', 10, 20)");
+        report::installPreview();
+        qtTexts_ = std::make_unique<ui::QtTranslations>(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    }
+
+    void TearDown() override
+    {
+        qtTexts_.reset();
+        AnexoIITest::TearDown();
+    }
+
+    // Runs the steps with the real dialogs while the program runs on the third bimester; the first step
+    // waits for the main window.
+    void work(RealUser& user)
+    {
+        run([&] {
+            ui::setDialogs(&ui::qtDialogs());
+            user.run();
+        });
+    }
+
+    // Clicks an item of the bimonthly list once the main window shows.
+    static void clickItem(RealUser& user, int item)
+    {
+        user.then(
+            "main window shown",
+            [] { return PrincipalPrev->isVisible() && QTest::qWaitForWindowExposed(PrincipalPrev, 0); },
+            [item] {
+                // The bimonthly page, as the group bar brings it forward.
+                PrincipalPrev->PageMain->setCurrentWidget(PrincipalPrev->TabBIMESTRAL);
+                QTreeWidget* list = PrincipalPrev->lstBIMESTRAIS;
+                clickAt(list->viewport(), list->visualItemRect(list->topLevelItem(item)).center());
+            });
+    }
+
+    testsupport::UserFolders folders;
+
+private:
+    std::unique_ptr<ui::QtTranslations> qtTexts_;
+};
+
+inline QPoint middle(QWidget* w)
+{
+    return w->rect().center();
+}
+
+}  // namespace xtest

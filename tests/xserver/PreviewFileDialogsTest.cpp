@@ -1,0 +1,202 @@
+// The preview's save and print dialogs on the plain X server, worked with the real pointer and keys: the
+// save dialog's file list in Portuguese with Brazilian dates and sizes; a print to a file proposed in the
+// folder saved to last.
+#include <gtest/gtest.h>
+
+#include <sys/time.h>
+
+#include <QAbstractButton>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QTreeView>
+#include <map>
+#include <string>
+
+#include "ListFixture.h"
+#include "platform/report/PreviewWindow.h"
+#include "platform/ui/ChoiceDialog.h"
+
+namespace {
+
+using xtest::buttonOf;
+using xtest::holdsInputFocus;
+using xtest::middle;
+using xtest::visible;
+
+// Sets a file's or a folder's modification time.
+void setModified(const QString& path, const QDateTime& when)
+{
+    const timeval times[2] = {{static_cast<time_t>(when.toSecsSinceEpoch()), 0},
+                              {static_cast<time_t>(when.toSecsSinceEpoch()), 0}};
+    ASSERT_EQ(utimes(QFile::encodeName(path).constData(), times), 0) << path.toStdString();
+}
+
+// A line of the file list as the dialog shows it.
+struct Listed {
+    std::string size;
+    std::string type;
+    std::string modified;
+};
+
+// The lines of the save dialog's file list by name, once its types and dates are known.
+std::map<std::string, Listed> listed(QFileDialog* dialog)
+{
+    std::map<std::string, Listed> lines;
+    auto* view = dialog ? dialog->findChild<QTreeView*>("treeView") : nullptr;
+    if (!view || !view->isVisible()) return lines;
+    const QAbstractItemModel* m = view->model();
+    for (int r = 0; r < m->rowCount(view->rootIndex()); ++r) {
+        auto text = [&](int column) { return m->index(r, column, view->rootIndex()).data().toString().toStdString(); };
+        if (text(2).empty() || text(3).empty()) return {};
+        lines[text(0)] = {text(1), text(2), text(3)};
+    }
+    return lines;
+}
+
+class PreviewFileDialogsTest : public xtest::ListTest {
+protected:
+    void SetUp() override
+    {
+        ListTest::SetUp();
+        // The user's documents, where the first save dialog opens.
+        documents = folders.home() + "/Documents";
+        ASSERT_TRUE(QDir().mkpath(documents + "/Sub"));
+        QFile pdf(documents + "/modelo.pdf");
+        ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
+        pdf.write("%PDF-1.4\n" + QByteArray(1527, ' '));  // 1536 bytes
+        pdf.close();
+        const QDateTime when(QDate(2024, 3, 5), QTime(14, 30));
+        setModified(documents + "/Sub", when);
+        setModified(documents + "/modelo.pdf", when);
+    }
+
+    // The preview of Annex II, opened with a click on the list, then its button of that caption clicked.
+    void openPreviewAndClick(xtest::RealUser& user, const QString& button)
+    {
+        clickItem(user, 0);
+        user.then(
+            "choice dialog",
+            [] {
+                auto* d = visible<ui::ChoiceDialog>();
+                return d && holdsInputFocus(d);
+            },
+            [] {
+                auto* b = buttonOf<QAbstractButton>(visible<ui::ChoiceDialog>(), "&Visualizar");
+                ASSERT_NE(b, nullptr);
+                xtest::clickAt(b, middle(b));
+            });
+        user.then(
+            "preview",
+            [] {
+                auto* p = visible<report::PreviewWindow>();
+                return p && holdsInputFocus(p);
+            },
+            [button] {
+                auto* b = buttonOf<QAbstractButton>(visible<report::PreviewWindow>(), button);
+                ASSERT_NE(b, nullptr) << button.toStdString();
+                xtest::clickAt(b, middle(b));
+            });
+    }
+
+    // Clicks "Cancelar" in the dialog, then Escape closes the preview.
+    template <class Dialog>
+    static void cancelAndClosePreview(xtest::RealUser& user)
+    {
+        user.then(
+            "dialog cancelled", [] { return visible<Dialog>() != nullptr; },
+            [] {
+                auto* b = buttonOf<QAbstractButton>(visible<Dialog>(), "Cancelar");
+                ASSERT_NE(b, nullptr);
+                xtest::clickAt(b, middle(b));
+            });
+        user.then(
+            "preview closed",
+            [] {
+                auto* p = visible<report::PreviewWindow>();
+                return !visible<Dialog>() && p && holdsInputFocus(p);
+            },
+            [] { xtest::keys({"Escape"}); });
+    }
+
+    QString documents;
+};
+
+TEST_F(PreviewFileDialogsTest, SaveDialogListsTypesInPortugueseAndBrazilianDates)
+{
+    std::map<std::string, Listed> lines;
+    xtest::RealUser user;
+    openPreviewAndClick(user, "Salvar...");
+    user.then(
+        "save dialog listing the documents",
+        [&] {
+            auto* d = visible<QFileDialog>();
+            if (!d || !holdsInputFocus(d)) return false;
+            lines = listed(d);
+            return lines.count("Sub") && lines.count("modelo.pdf");
+        },
+        [] {});
+    cancelAndClosePreview<QFileDialog>(user);
+    work(user);
+
+    const std::map<std::string, Listed> expected = {
+        {"Sub", {"", "Pasta", "05/03/2024 14:30"}},
+        {"modelo.pdf", {"1,50 KiB", "Documento PDF", "05/03/2024 14:30"}},
+    };
+    for (const auto& [name, line] : expected) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(lines.count(name));
+        EXPECT_EQ(lines[name].size, line.size);
+        EXPECT_EQ(lines[name].type, line.type);
+        EXPECT_EQ(lines[name].modified, line.modified);
+    }
+}
+
+TEST_F(PreviewFileDialogsTest, PrintToFileIsProposedInTheFolderSavedToLast)
+{
+    QString proposed;
+    xtest::RealUser user;
+    openPreviewAndClick(user, "Salvar...");
+    user.then(
+        "save dialog",
+        [] {
+            auto* d = visible<QFileDialog>();
+            return d && holdsInputFocus(d);
+        },
+        [] {
+            // A name typed in a folder of the documents.
+            xtest::keys({"ctrl+a"});
+            xtest::xdotool({"type", "--delay", "50", "Sub/saida.pdf"});
+            xtest::keys({"Return"});
+        });
+    user.then(
+        "saved, print dialog opened",
+        [&] {
+            auto* p = visible<report::PreviewWindow>();
+            return !visible<QFileDialog>() && QFile::exists(documents + "/Sub/saida.pdf") && p && holdsInputFocus(p);
+        },
+        [] {
+            auto* b = buttonOf<QAbstractButton>(visible<report::PreviewWindow>(), "Imprimir...");
+            ASSERT_NE(b, nullptr);
+            xtest::clickAt(b, middle(b));
+        });
+    user.then(
+        "print dialog",
+        [&] {
+            auto* d = visible<QPrintDialog>();
+            if (!d || !holdsInputFocus(d)) return false;
+            auto* file = d->findChild<QLineEdit*>("filename");
+            proposed = file ? file->text() : QString();
+            return true;
+        },
+        [] {});
+    cancelAndClosePreview<QPrintDialog>(user);
+    work(user);
+
+    EXPECT_EQ(proposed.toStdString(), (documents + "/Sub/Anexo II - 3º bimestre 2012.pdf").toStdString());
+}
+
+}  // namespace
