@@ -1,5 +1,6 @@
 #include "app/EFocCol.h"
 
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
@@ -44,13 +45,19 @@ bool beingDestroyed(const QWidget* w, const QMetaObject* meta)
     return w->metaObject() != meta;
 }
 
-// The line edit inside an editable combo box or a spin box stands for its box.
+// The line edit inside an editable combo box or a spin box stands for its box; so does the list that
+// a combo box drops down, which shows its items in the box's font (the box keeps its highlight while
+// the list is open, and the list keeps the size it was given for that font).
 QWidget* controlOf(QWidget* w)
 {
     if (!w) return nullptr;
     if (qobject_cast<QLineEdit*>(w)) {
         QWidget* parent = w->parentWidget();
         if (qobject_cast<QComboBox*>(parent) || qobject_cast<QAbstractSpinBox*>(parent)) return parent;
+    }
+    if (auto* list = qobject_cast<QAbstractItemView*>(w)) {
+        auto* combo = qobject_cast<QComboBox*>(w->window()->parentWidget());
+        if (combo && combo->view() == list) return combo;
     }
     return w;
 }

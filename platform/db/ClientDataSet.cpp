@@ -1,6 +1,8 @@
 #include "platform/db/ClientDataSet.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <variant>
 
@@ -21,6 +23,28 @@ std::int64_t pow10(int n)
     std::int64_t p = 1;
     for (int i = 0; i < n; ++i) p *= 10;
     return p;
+}
+
+// "d/m/yyyy" or "d.m.yyyy", a day of the calendar; nothing otherwise.
+std::optional<Date> dateText(const std::string& t)
+{
+    const char sep = t.find('/') != std::string::npos ? '/' : '.';
+    const std::vector<std::string> parts = text::split(t, sep);
+    if (parts.size() != 3) return std::nullopt;
+    int n[3] = {};
+    const size_t widest[3] = {2, 2, 4};
+    for (size_t i = 0; i < 3; ++i) {
+        const std::string& p = parts[i];
+        if (p.empty() || p.size() > widest[i]) return std::nullopt;
+        const auto [end, error] = std::from_chars(p.data(), p.data() + p.size(), n[i]);
+        if (error != std::errc() || end != p.data() + p.size()) return std::nullopt;
+    }
+    const Date d{n[2], n[1], n[0]};
+    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (d.year % 4 == 0 && d.year % 100 != 0) || d.year % 400 == 0;
+    if (d.year < 1 || d.month < 1 || d.month > 12 || d.day < 1) return std::nullopt;
+    if (d.day > days[d.month - 1] + (d.month == 2 && leap ? 1 : 0)) return std::nullopt;
+    return d;
 }
 
 // A value as a field of the given type holds it.
@@ -141,10 +165,50 @@ void DataField::setValue(const Value& v) const
 
 void DataField::setAsString(const std::string& s) const
 {
-    if (s.empty() && def().type != FieldType::String) {
-        clear();
-    } else {
-        setValue(Value(s));
+    setValue(FieldTextValue(def(), s));
+}
+
+EInvalidFieldText InvalidFieldText(const FieldDef& def, const std::string& text)
+{
+    const char* kind = "value";
+    switch (def.type) {
+    case FieldType::Integer: kind = "integer value"; break;
+    case FieldType::Float:
+    case FieldType::Decimal: kind = "floating point value"; break;
+    case FieldType::Date: kind = "date"; break;
+    default: break;
+    }
+    return EInvalidFieldText("'" + text + "' is not a valid " + kind + " for field '" + def.name + "'");
+}
+
+Value FieldTextValue(const FieldDef& def, const std::string& text)
+{
+    if (def.type == FieldType::String) return Value(text);
+    const std::string t = text::trim(text);
+    if (t.empty()) return Value();
+    switch (def.type) {
+    case FieldType::Integer: {
+        // Integer fields hold 64 bits (BIGINT columns too).
+        const size_t from = t.size() > 1 && t[0] == '+' && t[1] != '-' ? 1 : 0;
+        std::int64_t v = 0;
+        const auto [end, error] = std::from_chars(t.data() + from, t.data() + t.size(), v);
+        if (error != std::errc() || end != t.data() + t.size()) throw InvalidFieldText(def, text);
+        return Value(v);
+    }
+    case FieldType::Float:
+    case FieldType::Decimal: {
+        double v = 0;
+        const auto [end, error] = std::from_chars(t.data(), t.data() + t.size(), v);
+        if (error != std::errc() || end != t.data() + t.size() || !std::isfinite(v)) throw InvalidFieldText(def, text);
+        return Value(v);
+    }
+    case FieldType::Date: {
+        const std::optional<Date> d = dateText(t);
+        if (!d) throw InvalidFieldText(def, text);
+        return Value(*d);
+    }
+    default:
+        return Value(text);
     }
 }
 

@@ -46,6 +46,20 @@ private:
     std::vector<std::int64_t> codes_;
 };
 
+// A text that a field cannot take for its kind, refused by the field as a data-set error:
+// "'abc' is not a valid floating point value for field 'VALOR1'".
+class EInvalidFieldText : public EDatabaseError {
+public:
+    using EDatabaseError::EDatabaseError;
+};
+
+// The value of a text typed for a field: an integer, a number with '.' as its decimal point
+// ("1250.5"), a date "dd/mm/yyyy" or "dd.mm.yyyy"; any text for the other kinds; an empty text is
+// null except for a text field. EInvalidFieldText when the field's kind cannot take the text.
+Value FieldTextValue(const FieldDef& def, const std::string& text);
+// The error of a field refusing a text.
+EInvalidFieldText InvalidFieldText(const FieldDef& def, const std::string& text);
+
 // What changed in the rows a view shows (rows counted from 0).
 struct DataSetChange {
     enum class Kind { AboutToReset, Reset, AboutToInsertRow, RowInserted, AboutToRemoveRow, RowRemoved, RowChanged };
@@ -73,7 +87,8 @@ public:
     Bytes asBytes() const { return value().asBytes(); }
 
     void setValue(const Value& v) const;
-    // An empty text clears a field that is not a text field.
+    // The text converted as FieldTextValue converts it: EInvalidFieldText when the field's kind
+    // cannot take it, the field unchanged.
     void setAsString(const std::string& s) const;
     void setAsInteger(std::int64_t v) const { setValue(Value(v)); }
     void setAsFloat(double v) const { setValue(Value(v)); }

@@ -124,19 +124,11 @@ QString DataSetModel::formatNumber(double value, const std::string& mask) const
     return negative && sections.size() < 2 ? QLatin1Char('-') + out : out;
 }
 
-double DataSetModel::parseNumber(const QString& text) const
-{
-    bool ok = false;
-    double v = locale_.toDouble(text.trimmed(), &ok);
-    if (!ok) throw EConvertError("'" + text.toStdString() + "' is not a valid floating point value");
-    return v;
-}
-
-Currency DataSetModel::parseAmount(const QString& text) const
+Currency DataSetModel::parseAmount(const FieldDef& field, const QString& text) const
 {
     bool ok = false;
     const double v = locale_.toDouble(text.trimmed(), &ok);
-    if (!ok && !std::isinf(v)) parseNumber(text);  // not a number: raises its conversion error
+    if (!ok && !std::isinf(v)) throw db::InvalidFieldText(field, text.toStdString());
     // The shortest decimal that reads back as v is the one typed whenever it has no more digits
     // than an amount in range can have.
     const QString plain = QString::number(v, 'f', QLocale::FloatingPointShortest);
@@ -269,9 +261,9 @@ void DataSetModel::writeTyped(const db::DataField& field, const QString& text) c
         if (text.trimmed().isEmpty()) {
             field.clear();
         } else if (field.def().type == FieldType::Float) {
-            field.setAsFloat(parseAmount(text).toDouble());
+            field.setAsFloat(parseAmount(field.def(), text).toDouble());
         } else {
-            field.setAsCurrency(parseAmount(text));
+            field.setAsCurrency(parseAmount(field.def(), text));
         }
     } else {
         field.setAsString(text.toStdString());
@@ -281,7 +273,12 @@ void DataSetModel::writeTyped(const db::DataField& field, const QString& text) c
 void DataSetModel::checkTyped(const QModelIndex& index, const QString& text) const
 {
     const int f = fieldOf(index.column());
-    if (index.isValid() && f >= 0 && numeric(f) && !text.trimmed().isEmpty()) parseAmount(text);
+    if (!index.isValid() || f < 0) return;
+    const FieldDef& def = ds_->fieldDef(f);
+    if (!numeric(f))
+        db::FieldTextValue(def, text.toStdString());
+    else if (!text.trimmed().isEmpty())
+        parseAmount(def, text);
 }
 
 bool DataSetModel::moveToRow(int row)
@@ -386,6 +383,9 @@ bool DataSetDelegate::takesText(const QWidget* editor, const QModelIndex& index,
     } catch (const EConvertError& e) {
         if (tell) tellRefused(e);
         return false;
+    } catch (const db::EInvalidFieldText& e) {
+        if (tell) tellRefused(e);
+        return false;
     }
 }
 
@@ -403,32 +403,35 @@ void DataSetDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, c
     try {
         QStyledItemDelegate::setModelData(editor, model, index);
         refused_ = QVariant();
+        return;
     } catch (const EConvertError& e) {
-        // No exception through the view: it would stay committing. The view closes this editor;
-        // a new one opens on the same cell with the typed text.
         tellRefused(e);
-        auto* view = qobject_cast<QAbstractItemView*>(parent());
-        for (QWidget* w = editor->parentWidget(); w && !view; w = w->parentWidget())
-            view = qobject_cast<QAbstractItemView*>(w);
-        if (!view) return;
-        refused_ = digitado;
-        const QPersistentModelIndex celula(index);
-        QMetaObject::invokeMethod(
-            view,
-            [this, view, celula, digitado] {
-                QWidget* w = nullptr;
-                if (celula.isValid()) {
-                    view->setCurrentIndex(celula);
-                    view->edit(celula);
-                    w = view->indexWidget(celula);
-                }
-                if (w)
-                    w->metaObject()->userProperty().write(w, digitado);
-                else
-                    refused_ = QVariant();  // no cell left to correct: nothing waits
-            },
-            Qt::QueuedConnection);
+    } catch (const db::EInvalidFieldText& e) {
+        tellRefused(e);
     }
+    // No exception through the view: it would stay committing. The view closes this editor; a new
+    // one opens on the same cell with the typed text.
+    auto* view = qobject_cast<QAbstractItemView*>(parent());
+    for (QWidget* w = editor->parentWidget(); w && !view; w = w->parentWidget())
+        view = qobject_cast<QAbstractItemView*>(w);
+    if (!view) return;
+    refused_ = digitado;
+    const QPersistentModelIndex celula(index);
+    QMetaObject::invokeMethod(
+        view,
+        [this, view, celula, digitado] {
+            QWidget* w = nullptr;
+            if (celula.isValid()) {
+                view->setCurrentIndex(celula);
+                view->edit(celula);
+                w = view->indexWidget(celula);
+            }
+            if (w)
+                w->metaObject()->userProperty().write(w, digitado);
+            else
+                refused_ = QVariant();  // no cell left to correct: nothing waits
+        },
+        Qt::QueuedConnection);
 }
 
 void DataSetDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const

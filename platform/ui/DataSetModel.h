@@ -6,8 +6,9 @@
 // Every write goes through the data set as a data-aware grid does it: a cell written puts its row
 // in edit mode and the row stays there until it is posted by submit(), by moving to another row
 // (setCurrentRow, or a write to another row) or by the form; revert() cancels it. A post that
-// BeforePost aborts leaves nothing behind (the edit is cancelled) and answers false. Conversion
-// errors (a text that is no number) leave the field as it was and propagate.
+// BeforePost aborts leaves nothing behind (the edit is cancelled) and answers false. A text that the
+// field cannot take (EInvalidFieldText: no number, no date) or an amount beyond what the program holds
+// (EAmountOutOfRange) leaves the field as it was and propagates.
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QLocale>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "platform/core/Currency.h"
+#include "platform/core/DataPacket.h"
 #include "platform/core/Value.h"
 
 namespace db {
@@ -65,12 +67,10 @@ public:
     // A number as the grid shows it with a mask ("#,0.00", "#,0.00;-#,0.00", "#,0.00;(#,0.00)"),
     // rounded half away from zero.
     QString formatNumber(double value, const std::string& mask) const;
-    // "1.250,50", "1250,5", "-3": EConvertError for anything else.
-    double parseNumber(const QString& text) const;
-    // A typed amount, as parseNumber reads it; EAmountOutOfRange, with the typed text in its
-    // message, when the program cannot hold it exactly (beyond Currency's range, more than four
-    // decimals).
-    Currency parseAmount(const QString& text) const;
+    // A typed amount for a number field: "1.250,50", "1250,5", "-3". The field refuses any other
+    // text (EInvalidFieldText); EAmountOutOfRange, with the typed text in its message, when the
+    // program cannot hold it exactly (beyond Currency's range, more than four decimals).
+    Currency parseAmount(const FieldDef& field, const QString& text) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -85,8 +85,8 @@ public:
     // The grid's current row is the data set's: moving there posts a row being edited elsewhere
     // (or drops it when BeforePost refuses it). False when the post was refused.
     bool setCurrentRow(int row);
-    // Raises what writing the text into the cell would raise (a conversion error, an amount out of
-    // range), writing nothing.
+    // Raises what writing the text into the cell would raise (a text the field refuses, an amount
+    // out of range), writing nothing.
     void checkTyped(const QModelIndex& index, const QString& text) const;
     // The most characters a cell takes: the size of a text field, 0 when unbounded.
     int maxLength(const QModelIndex& index) const;
@@ -116,8 +116,8 @@ private:
 };
 
 // Paints cells with the model's colours, including those it gives selected and focused cells.
-// A typed amount that the model refuses is shown as a message, and the cell is edited again with the
-// typed text.
+// A typed text that the model refuses is shown as a message (the application's handler words a
+// field's refusal), and the cell is edited again with the typed text.
 class DataSetDelegate : public QStyledItemDelegate {
 public:
     explicit DataSetDelegate(QObject* parent = nullptr);

@@ -347,6 +347,42 @@ TEST_F(PrincipalPrevTest, BimesterChoiceShowsEachBimesterWholeClosedAndDroppedDo
     });
 }
 
+// Dropped down again after a choice, the list shows all six bimesters below the box, whichever is chosen.
+TEST_F(PrincipalPrevTest, BimesterListDropsBelowTheBoxWithEveryItem)
+{
+    whileShown([](TPrincipalPrev& w) {
+        QApplication::setActiveWindow(&w);
+        QTest::mouseClick(w.spBIMESTRAIS, Qt::LeftButton);
+        QApplication::processEvents();
+        QAbstractItemView* lista = w.cbBim->view();
+        for (int escolhido : {2, 5}) {
+            SCOPED_TRACE(escolhido + 1);
+            // Chosen from the list with the keyboard, then dropped down again with a click.
+            QTest::mouseClick(w.cbBim, Qt::LeftButton);
+            QApplication::processEvents();
+            ASSERT_TRUE(lista->isVisible());
+            lista->setCurrentIndex(lista->model()->index(escolhido, 0));
+            QTest::keyClick(lista, Qt::Key_Return);
+            QApplication::processEvents();
+            ASSERT_FALSE(lista->isVisible());
+            ASSERT_EQ(w.cbBim->currentIndex(), escolhido);
+
+            QTest::mouseClick(w.cbBim, Qt::LeftButton);
+            QApplication::processEvents();
+            ASSERT_TRUE(lista->isVisible());
+            const QRect viewport = lista->viewport()->rect();
+            for (int i = 0; i < 6; ++i) {
+                const QRect item = lista->visualRect(lista->model()->index(i, 0));
+                EXPECT_TRUE(!item.isEmpty() && viewport.contains(item)) << "item " << i + 1;
+            }
+            const int fundoDaCaixa = w.cbBim->mapToGlobal(w.cbBim->rect().bottomLeft()).y();
+            EXPECT_GE(lista->window()->geometry().top(), fundoDaCaixa) << "the list drops below the box";
+            w.cbBim->hidePopup();
+            QApplication::processEvents();
+        }
+    });
+}
+
 TEST_F(PrincipalPrevTest, ListsShowTheirItemsWholeBesideTheirIcons)
 {
     dialogs.answer(ui::Button::Ok);  // the diary of the sample installation is not closed

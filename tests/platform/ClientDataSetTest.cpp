@@ -410,6 +410,53 @@ TEST(ClientDataSetMemory, IndexedRowsKeepArrivalOrderWithinEqualKeys)
     EXPECT_EQ(cds.state(), db::DataSetState::Insert);
 }
 
+// A field takes a text as a value of its kind, or refuses it with a data-set error naming it.
+TEST(ClientDataSetMemory, FieldTakesATextOfItsKindOrRefusesIt)
+{
+    struct Caso {
+        const char* field;
+        const char* text;
+        Value taken;          // when not refused
+        const char* refusal;  // nullptr: taken
+    };
+    const Caso casos[] = {
+        {"VALOR1", "1250.5", Value(1250.5), nullptr},
+        {"VALOR1", " -3 ", Value(-3.0), nullptr},
+        {"VALOR1", "", Value(), nullptr},
+        {"VALOR1", "abc", {}, "'abc' is not a valid floating point value for field 'VALOR1'"},
+        {"VALOR1", "2,5", {}, "'2,5' is not a valid floating point value for field 'VALOR1'"},
+        {"QTD", "42", Value(std::int64_t{42}), nullptr},
+        {"QTD", "+9000000000", Value(std::int64_t{9000000000}), nullptr},
+        {"QTD", "4.2", {}, "'4.2' is not a valid integer value for field 'QTD'"},
+        {"DATA", "29/02/2020", Value(Date{2020, 2, 29}), nullptr},
+        {"DATA", "1.3.2021", Value(Date{2021, 3, 1}), nullptr},
+        {"DATA", "29/02/2021", {}, "'29/02/2021' is not a valid date for field 'DATA'"},
+        {"DATA", "abc", {}, "'abc' is not a valid date for field 'DATA'"},
+        {"DESCR", "", Value(""), nullptr},
+    };
+    db::ClientDataSet cds("CDS");
+    cds.addFieldDef({"VALOR1", FieldType::Float});
+    cds.addFieldDef({"QTD", FieldType::Integer});
+    cds.addFieldDef({"DATA", FieldType::Date});
+    cds.addFieldDef({"DESCR", FieldType::String, 10});
+    cds.createDataSet();
+    cds.append();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.text);
+        const db::DataField f = cds.fieldByName(c.field);
+        const Value antes = f.value();
+        try {
+            f.setAsString(c.text);
+            EXPECT_EQ(c.refusal, nullptr);
+            EXPECT_EQ(f.value(), c.taken);
+        } catch (const db::EInvalidFieldText& e) {
+            ASSERT_NE(c.refusal, nullptr) << e.what();
+            EXPECT_STREQ(e.what(), c.refusal);
+            EXPECT_EQ(f.value(), antes);
+        }
+    }
+}
+
 TEST(DbTableOfSelect, FirstTableAfterTheOuterFrom)
 {
     EXPECT_EQ(db::tableOfSelect("SELECT * FROM PREV_ANEXO4 WHERE\nGRUPO=1 AND BIM=:BIM"), "PREV_ANEXO4");

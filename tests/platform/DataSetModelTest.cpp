@@ -97,11 +97,11 @@ TEST_F(DataSetModelTest, EditsStayInTheirRowUntilItIsPosted)
     EXPECT_FALSE(model.flags(model.index(0, 2)) & Qt::ItemIsEditable);
 
     // A text that is no number changes nothing; a row with other cells typed stays in edit mode.
-    EXPECT_THROW(model.setData(model.index(0, 1), "12,3,4"), EConvertError);
+    EXPECT_THROW(model.setData(model.index(0, 1), "12,3,4"), db::EInvalidFieldText);
     EXPECT_EQ(cds.state(), db::DataSetState::Browse);
     EXPECT_EQ(text(0, 1), "1.250,50");
     EXPECT_TRUE(model.setData(model.index(0, 0), "Receita bruta"));
-    EXPECT_THROW(model.setData(model.index(0, 1), "abc"), EConvertError);
+    EXPECT_THROW(model.setData(model.index(0, 1), "abc"), db::EInvalidFieldText);
     EXPECT_EQ(cds.state(), db::DataSetState::Edit);
     EXPECT_EQ(text(0, 0), "Receita bruta");
     EXPECT_EQ(text(0, 1), "1.250,50");
@@ -115,27 +115,39 @@ TEST_F(DataSetModelTest, TextCellsTakeNoMoreCharactersThanTheirField)
 }
 
 // A typed text is checked as it would be written, nothing reaching the row: the grid keeps a text
-// that cannot be taken in its editor.
+// that cannot be taken in its editor. The field refuses what is no value of its kind; an amount
+// that the program cannot hold exactly is refused as out of range.
 TEST_F(DataSetModelTest, TypedTextIsCheckedWithoutWriting)
 {
     struct Caso {
         int column;
         const char* text;
-        bool taken;
+        const char* refusal;  // nullptr: taken
     };
+    const char* const foraDaFaixa = "fora da faixa";
     const Caso casos[] = {
-        {1, "1.234,56", true}, {1, "", true},         {1, "-0,0001", true},        {1, "1e23", false},
-        {1, "12x", false},     {1, "0,00001", false}, {0, "1e23", true},           {0, "qualquer texto", true},
+        {1, "1.234,56", nullptr},
+        {1, "", nullptr},
+        {1, "-0,0001", nullptr},
+        {1, "1e23", foraDaFaixa},
+        {1, "12x", "'12x' is not a valid floating point value for field 'VALOR1'"},
+        {1, "0,00001", foraDaFaixa},
+        {0, "1e23", nullptr},
+        {0, "qualquer texto", nullptr},
+        {2, "7", nullptr},
+        {2, "7,5", "'7,5' is not a valid integer value for field 'GRUPO'"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.text);
-        bool taken = true;
+        std::string refusal;
         try {
             model.checkTyped(model.index(0, c.column), QString::fromUtf8(c.text));
-        } catch (const EConvertError&) {
-            taken = false;
+        } catch (const db::EInvalidFieldText& e) {
+            refusal = e.what();
+        } catch (const EAmountOutOfRange&) {
+            refusal = foraDaFaixa;
         }
-        EXPECT_EQ(taken, c.taken);
+        EXPECT_EQ(refusal, c.refusal ? c.refusal : "");
         EXPECT_EQ(cds.state(), db::DataSetState::Browse);
         EXPECT_EQ(text(0, 0), "Receita");
         EXPECT_EQ(text(0, 1), "1.250,50");

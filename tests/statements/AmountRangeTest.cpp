@@ -120,10 +120,25 @@ TEST_P(TypedAmountTest, IsStoredExactlyOrRefusedWithTheTextKept)
 INSTANTIATE_TEST_SUITE_P(Table, TypedAmountTest, ::testing::ValuesIn(kDigitados),
                          [](const auto& info) { return "Case" + std::to_string(info.index); });
 
-// A text that is no number goes to the application's handler; the view is not left committing and
-// the cell is edited again with the text, to be corrected.
-TEST_F(AnexoIITest, TextThatIsNoNumberIsShownAndEditedAgain)
+// A text that is no number: the field refuses it, the application's handler says so in Portuguese,
+// the view is not left committing and the cell is edited again with the text, to be corrected.
+struct NaoNumero {
+    const char* nome;
+    const char* texto;
+    Qt::Key sai;  // the key that leaves the cell
+};
+
+const NaoNumero kNaoNumeros[] = {
+    {"LettersThenEnter", "12x", Qt::Key_Return},
+    {"LettersThenTab", "abc", Qt::Key_Tab},
+    {"PointAsDecimalSeparatorThenTab", "2.5", Qt::Key_Tab},
+};
+
+class NoNumberTest : public AnexoIITest, public ::testing::WithParamInterface<NaoNumero> {};
+
+TEST_P(NoNumberTest, IsRefusedInPortugueseAndEditedAgain)
 {
+    const NaoNumero& c = GetParam();
     install("2012");
     withForm([&](Tfrmanexo4& form) {
         form.show();
@@ -132,17 +147,20 @@ TEST_F(AnexoIITest, TextThatIsNoNumberIsShownAndEditedAgain)
         grade->setFocus();
         grade->setCurrentIndex(celula);
         dialogs.answer(Button::Ok);
-        QTest::keyClick(grade, '1');  // any key opens the editor with it
+        QTest::keyClick(grade, c.texto[0]);  // any key opens the editor with it
         auto* editor = qobject_cast<QLineEdit*>(grade->indexWidget(celula));
         ASSERT_NE(editor, nullptr);
-        QTest::keyClicks(editor, "2x");
-        QTest::keyClick(editor, Qt::Key_Return);
+        QTest::keyClicks(editor, c.texto + 1);
+        QTest::keyClick(editor, c.sai);
         settle();
         ASSERT_EQ(dialogs.shown().size(), 1u);
-        EXPECT_EQ(dialogs.shown()[0].text, kConversao + std::string("'12x' is not a valid floating point value"));
+        EXPECT_EQ(dialogs.shown()[0].text, "Número inválido favor redigitá-lo!");
+        EXPECT_EQ(dialogs.shown()[0].caption, "Atenção");
+        EXPECT_EQ(dialogs.shown()[0].icon, ui::Icon::Information);
+        EXPECT_EQ(grade->currentIndex(), celula);
         editor = qobject_cast<QLineEdit*>(grade->indexWidget(celula));
         ASSERT_NE(editor, nullptr);
-        EXPECT_EQ(editor->text(), "12x");
+        EXPECT_EQ(editor->text().toStdString(), c.texto);
 
         editor->setText("12,50");
         QTest::keyClick(editor, Qt::Key_Return);
@@ -156,6 +174,9 @@ TEST_F(AnexoIITest, TextThatIsNoNumberIsShownAndEditedAgain)
     ASSERT_EQ(linha.rows.size(), 1u);
     EXPECT_EQ(linha.rows[0][5].asDouble(), 12.5);
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, NoNumberTest, ::testing::ValuesIn(kNaoNumeros),
+                         [](const auto& info) { return std::string(info.param.nome); });
 
 // However the cell is left, a refused amount brings the grid back to it with the typed text.
 TEST_F(AnexoIITest, RefusedAmountIsEditedAgainWhicheverWayTheCellIsLeft)
@@ -219,7 +240,7 @@ TEST_P(OkWithTextTest, OkKeepsTheFormOpenWithTheTextUntilCorrected)
     const OkComTexto& c = GetParam();
     const std::string mensagem =
         c.numero ? std::string("O valor digitado não pode ser guardado exatamente: ") + c.texto + kRecusa
-                 : kConversao + std::string("'12x' is not a valid floating point value");
+                 : std::string("Número inválido favor redigitá-lo!");
     install("2012");
     withForm([&](Tfrmanexo4& form) {
         gridtest::focusCell(form, 0, 1);  // VALOR1 of line 1/10

@@ -44,9 +44,8 @@ struct Box {
 
 const Box kBoxes[] = {
     {"RefusedAmountWarningClosedWithOk",
-     {"x", "Tab"},
-     "Data ou Número Inválido.\n Verifique se os dados digitados estão dentro da faixa permitida! O seguinte Erro "
-     "Ocorreu:",
+     {"a", "b", "c", "Tab"},
+     "Número inválido favor redigitá-lo!",
      QMessageBox::Ok,
      "OK",
      {"ctrl+a", "3", "Down", "4", "Down"}},
@@ -116,7 +115,7 @@ TEST_P(FocusAfterModalTest, KeysTypedAfterTheBoxReachTheGrid)
         user.then(
             "box", [&] { return (box = visible<QMessageBox>()) != nullptr && holdsInputFocus(box); },
             [&] {
-                EXPECT_TRUE(box->text().startsWith(c.text)) << box->text().toStdString();
+                EXPECT_EQ(box->text().toStdString(), c.text.toStdString());
                 QAbstractButton* b = box->button(c.answer);
                 ASSERT_NE(b, nullptr);
                 EXPECT_EQ(b->text().toStdString(), c.answerText.toStdString());
