@@ -244,6 +244,53 @@ TEST_P(SameBimesterServerTest, LinesAreStoredOnceAndTheRefusedUserSavesWhatWasTy
 INSTANTIATE_TEST_SUITE_P(Annexes, SameBimesterServerTest, ::testing::ValuesIn(kCasos),
                          [](const auto& info) { return std::string(info.param.nome); });
 
+// Through the server, on a database where the program's user may not create the key table (the program's
+// other tables made ahead): the second store finds the lines stored by the first and is refused alike.
+class SameBimesterWithoutKeysServerTest : public SameBimesterServerTest {
+protected:
+    void SetUp() override
+    {
+        SameBimesterServerTest::SetUp();
+        if (HasFatalFailure()) return;
+        db::Connection c;
+        c.params = noServidor(inst->yearDatabase());
+        c.connect();
+        for (const auto& t : TdmPrev::PrevTables()) {
+            if (std::string(t.name) == "PREV_ANEXO_CHAVE") continue;
+            c.execute(t.createStatement);
+            c.execute(std::string("GRANT ALL ON ") + t.name + " TO PUBLIC");
+        }
+        c.execute("REVOKE CREATE TABLE FROM PUBLIC");
+    }
+    bool temChaves()
+    {
+        db::Connection c;
+        c.params = noServidor(inst->yearDatabase());
+        c.connect();
+        return !c.select("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'PREV_ANEXO_CHAVE'").rows.empty();
+    }
+};
+
+TEST_P(SameBimesterWithoutKeysServerTest, LinesAreStoredOnceAndTheRefusedUserSavesWhatWasTyped)
+{
+    const Caso& caso = GetParam();
+    bool rodou = false;
+    testprog::runProgram(testprog::kLauncher, [&] {
+        ASSERT_NE(PrincipalPrev, nullptr);
+        ASSERT_FALSE(temChaves());
+        storeAtOnce(caso, dialogs, [&] { return lido(); });
+        rodou = true;
+    });
+    ASSERT_TRUE(rodou);
+    EXPECT_FALSE(temChaves());
+    expectBothStoredOnce(caso, lido());
+}
+
+// Where two stores overlap the lines can be stored twice: only the store that comes second is covered.
+INSTANTIATE_TEST_SUITE_P(Annexes, SameBimesterWithoutKeysServerTest,
+                         ::testing::Values(kCasos[0], kCasos[2], kCasos[4]),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
 // The same on the embedded engine, with an attachment for each user in this process.
 class SameBimesterTest : public ::testing::TestWithParam<Caso> {
 protected:
