@@ -43,6 +43,10 @@ const Causa kSomenteLeitura = {
         DM->Conexao.open();
     }};
 
+const Causa kSemCriarTabela = {
+    "NoCreateRight", "",
+    [](testdb::Installation& i, const std::string&) { i.exec("REVOKE CREATE TABLE FROM PUBLIC"); }, nullptr};
+
 const Causa kSemPermissao = {
     "MissingGrant", "no permission for INSERT access to TABLE PREV_ANEXO4",
     [](testdb::Installation& inst, const std::string& tabela) {
@@ -252,10 +256,7 @@ using KeyTableMissingTest = RefusedSave<anexo2::AnexoIITest>;
 TEST_F(KeyTableMissingTest, StartsWithoutAMessageAndStoresANewBimesterOfEachAnnexOnce)
 {
     install("2018");
-    prepare({"NoCreateRight", "", [](testdb::Installation& i, const std::string&) {
-                 i.exec("REVOKE CREATE TABLE FROM PUBLIC");
-             }, nullptr},
-            "", false);
+    prepare(kSemCriarTabela, "", false);
     run([&] {
         EXPECT_TRUE(dialogs.shown().empty()) << "nothing told at the start";
         for (twousers::NovoUsuario anexo : {twousers::kAnexoII, twousers::kAnexoIII, twousers::kAnexoIV}) {
@@ -350,32 +351,37 @@ void storeTwiceAsNew(ui::ScriptedDialogs& dialogs, const db::ConnectionParams& o
     EXPECT_EQ(g.valor(meu), "42.00");
 }
 
+// Annex II, then Annex IV, stored twice as new; the program's own data module stores first in one of
+// them and second in the other.
+void storeTwiceInEachAnnex(ui::ScriptedDialogs& dialogs, const std::string& yearDatabase, bool programaPrimeiroNoII)
+{
+    const db::ConnectionParams outra = DM->Conexao.params;
+    const DuasGravacoes casos[] = {{twousers::kAnexoII, "PREV_ANEXO4", 37, programaPrimeiroNoII, kLinhaII},
+                                   {twousers::kAnexoIV, "PREV_ANEXO2", 11, !programaPrimeiroNoII, kLinhaIV}};
+    for (const DuasGravacoes& caso : casos) {
+        SCOPED_TRACE(caso.tabela);
+        storeTwiceAsNew(dialogs, outra, caso, [&] {
+            db::Connection c;
+            c.params = testdb::ownerParams(yearDatabase);
+            c.connect();
+            return twousers::gravado(c, caso.tabela, twousers::kNumero, 3);
+        });
+    }
+}
+
 // The key table made by another workstation after this program started without it: each store looks
 // for it, so both users take keys.
 TEST_F(KeyTableMissingTest, KeyTableMadeAfterTheStartGuardsTheNextStoresInBothOrders)
 {
     install("2018");
-    prepare({"NoCreateRight", "", [](testdb::Installation& i, const std::string&) {
-                 i.exec("REVOKE CREATE TABLE FROM PUBLIC");
-             }, nullptr},
-            "", false);
+    prepare(kSemCriarTabela, "", false);
     run([&] {
         EXPECT_TRUE(dialogs.shown().empty()) << "nothing told at the start";
         ASSERT_TRUE(select("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'PREV_ANEXO_CHAVE'").rows.empty());
         for (const auto& t : TdmPrev::PrevTables())
             if (std::string(t.name) == "PREV_ANEXO_CHAVE") inst->exec(t.createStatement);
         inst->exec("GRANT SELECT, INSERT, DELETE ON PREV_ANEXO_CHAVE TO PUBLIC");
-        const db::ConnectionParams outra = DM->Conexao.params;
-        for (const DuasGravacoes& caso : {DuasGravacoes{twousers::kAnexoII, "PREV_ANEXO4", 37, true, kLinhaII},
-                                          DuasGravacoes{twousers::kAnexoIV, "PREV_ANEXO2", 11, false, kLinhaIV}}) {
-            SCOPED_TRACE(caso.tabela);
-            storeTwiceAsNew(dialogs, outra, caso, [&] {
-                db::Connection c;
-                c.params = testdb::ownerParams(inst->yearDatabase());
-                c.connect();
-                return twousers::gravado(c, caso.tabela, twousers::kNumero, 3);
-            });
-        }
+        storeTwiceInEachAnnex(dialogs, inst->yearDatabase(), true);
     });
 }
 
@@ -384,22 +390,9 @@ TEST_F(KeyTableMissingTest, KeyTableMadeAfterTheStartGuardsTheNextStoresInBothOr
 TEST_F(KeyTableMissingTest, WithoutKeyTableTheSecondStoreOfANewBimesterIsToldAndWritesOver)
 {
     install("2018");
-    prepare({"NoCreateRight", "", [](testdb::Installation& i, const std::string&) {
-                 i.exec("REVOKE CREATE TABLE FROM PUBLIC");
-             }, nullptr},
-            "", false);
+    prepare(kSemCriarTabela, "", false);
     run([&] {
-        const db::ConnectionParams outra = DM->Conexao.params;
-        for (const DuasGravacoes& caso : {DuasGravacoes{twousers::kAnexoII, "PREV_ANEXO4", 37, false, kLinhaII},
-                                          DuasGravacoes{twousers::kAnexoIV, "PREV_ANEXO2", 11, true, kLinhaIV}}) {
-            SCOPED_TRACE(caso.tabela);
-            storeTwiceAsNew(dialogs, outra, caso, [&] {
-                db::Connection c;
-                c.params = testdb::ownerParams(inst->yearDatabase());
-                c.connect();
-                return twousers::gravado(c, caso.tabela, twousers::kNumero, 3);
-            });
-        }
+        storeTwiceInEachAnnex(dialogs, inst->yearDatabase(), false);
     });
     EXPECT_TRUE(select("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'PREV_ANEXO_CHAVE'").rows.empty());
 }
