@@ -182,6 +182,19 @@ bool TdmPrev::TABDEF_OK(bool MSG)
     return false;
 }
 
+namespace {
+
+bool existsNow(db::Connection& Conexao, const std::string& Table)
+{
+    try {
+        return !Conexao.select("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = ?", {Value(Table)}).rows.empty();
+    } catch (const TDBXError&) {
+        return false;
+    }
+}
+
+}  // namespace
+
 void TdmPrev::CRIA_PREV_RESPONSAVEL()
 {
     for (const auto& table : PrevTables()) {
@@ -204,8 +217,10 @@ void TdmPrev::CRIA_PREV_RESPONSAVEL()
             }
         } catch (const TDBXError& e) {
             // Where the key table cannot be made (no right to create a table, a read-only database) the
-            // annexes are stored without it; any other error is told as ever.
-            if (chaves && (db::refusedForLackOfRights(e.statusCodes()) || db::refusedAsReadOnly(e.statusCodes())))
+            // annexes are stored without it, and where another workstation made it meanwhile with it; any
+            // other error is told as ever.
+            if (chaves && (db::refusedForLackOfRights(e.statusCodes()) || db::refusedAsReadOnly(e.statusCodes()) ||
+                           existsNow(Conexao_, name)))
                 continue;
             if (responsavel) seedPrevResponsavel();
             throw;

@@ -1,6 +1,9 @@
 #include "statements/BimonthlyAnnexData.h"
 
 #include <QComboBox>
+#include <map>
+#include <optional>
+#include <set>
 #include <vector>
 
 #include "app/uPrincipalPrev.h"
@@ -117,64 +120,104 @@ void markLineKey(db::UpdateRow& Row)
 
 namespace {
 
-// Whether the database holds the key table: looked up once in each store's transaction, so that a
-// table made by another workstation meanwhile is used from the next store on.
+// What one store learned in its own transaction: whether the database holds the key table, and the lines
+// of each bimester stored when its first line was added (read again after a line is deleted).
+struct StoreMemo {
+    std::uint64_t serial = 0;
+    std::optional<bool> keyTable;
+    std::map<std::pair<std::string, std::int64_t>, std::set<std::pair<std::int64_t, std::int64_t>>> stored;
+};
+
+StoreMemo& memoOf(db::Transaction& Tr)
+{
+    static StoreMemo memo;
+    if (memo.serial != Tr.serial()) memo = StoreMemo{Tr.serial(), {}, {}};
+    return memo;
+}
+
 bool hasKeyTable(db::Transaction& Tr)
 {
-    static std::uint64_t lookedUpIn = 0;
-    static bool present = false;
-    if (lookedUpIn != Tr.serial()) {
-        present = !Tr.select("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'PREV_ANEXO_CHAVE'").rows.empty();
-        lookedUpIn = Tr.serial();
+    StoreMemo& memo = memoOf(Tr);
+    if (!memo.keyTable)
+        memo.keyTable =
+            !Tr.select("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'PREV_ANEXO_CHAVE'").rows.empty();
+    return *memo.keyTable;
+}
+
+const std::set<std::pair<std::int64_t, std::int64_t>>& linesStored(db::Transaction& Tr, const std::string& Table,
+                                                                     std::int64_t Bim)
+{
+    auto& stored = memoOf(Tr).stored;
+    auto it = stored.find({Table, Bim});
+    if (it == stored.end()) {
+        std::set<std::pair<std::int64_t, std::int64_t>> lines;
+        for (const auto& r : Tr.select("SELECT GRUPO, SEQ FROM " + Table + " WHERE BIM = ?", {Value(Bim)}).rows)
+            if (!r[0].isNull() && !r[1].isNull()) lines.insert({r[0].asInteger(), r[1].asInteger()});
+        it = stored.emplace(std::make_pair(Table, Bim), std::move(lines)).first;
     }
-    return present;
+    return it->second;
+}
+
+[[noreturn]] void lineStoredAlready(const std::vector<Value>& Chave)
+{
+    throw TDBXError("A linha " + Chave[2].asString() + "/" + Chave[3].asString() + " do bimestre " +
+                        Chave[1].asString() + " já está gravada em " + Chave[0].asString(),
+                    db::keyTakenStatus());
+}
+
+// Takes the line's key; false where this user may not use the key table.
+bool takeKey(db::Transaction& Tr, const std::string& Table, const std::vector<Value>& Chave)
+{
+    const char* const toma = "INSERT INTO PREV_ANEXO_CHAVE (TABELA, BIM, GRUPO, SEQ) VALUES (?, ?, ?, ?)";
+    try {
+        Tr.execute(toma, Chave);
+        return true;
+    } catch (const TDBXError& e) {
+        if (db::refusedForLackOfRights(e.statusCodes())) return false;
+        if (!db::refusedByConcurrentKey(e.statusCodes())) throw;
+        // A key left by a line since deleted, or by a line the database refused after its key was taken,
+        // is taken over; a key whose line is stored, or that another store holds, is not.
+        const TDBXError recusa = e;
+        std::uint64_t livre = 0;
+        try {
+            livre = Tr.execute("DELETE FROM PREV_ANEXO_CHAVE K WHERE K.TABELA = ? AND K.BIM = ? AND K.GRUPO = ? AND "
+                               "K.SEQ = ? AND NOT EXISTS (SELECT 1 FROM " +
+                                   Table + " A WHERE A.BIM = K.BIM AND A.GRUPO = K.GRUPO AND A.SEQ = K.SEQ)",
+                               Chave);
+        } catch (const TDBXError& d) {
+            if (!db::refusedForLackOfRights(d.statusCodes())) throw;
+        }
+        if (livre == 0) throw recusa;
+        Tr.execute(toma, Chave);
+        return true;
+    }
 }
 
 }  // namespace
 
 void claimLineKey(db::UpdateRow& Row, const std::string& Table)
 {
-    if (Row.kind != db::UpdateKind::Insert || !Row.transaction) return;
+    if (!Row.transaction || Row.kind == db::UpdateKind::Modify) return;
     if (Row.indexOf("BIM") < 0 || Row.indexOf("GRUPO") < 0 || Row.indexOf("SEQ") < 0) return;
+    db::Transaction& tr = *Row.transaction;
+    if (Row.kind == db::UpdateKind::Delete) {
+        memoOf(tr).stored.erase({Table, Row.oldValue("BIM").isNull() ? 0 : Row.oldValue("BIM").asInteger()});
+        return;
+    }
     const std::vector<Value> chave = {Value(Table), Row.newValue("BIM"), Row.newValue("GRUPO"), Row.newValue("SEQ")};
     for (size_t i = 1; i < chave.size(); ++i)
         if (chave[i].isNull()) return;
-    db::Transaction& tr = *Row.transaction;
-    const char* const tomaChave = "INSERT INTO PREV_ANEXO_CHAVE (TABELA, BIM, GRUPO, SEQ) VALUES (?, ?, ?, ?)";
     if (hasKeyTable(tr)) {
-        try {
-            tr.execute(tomaChave, chave);
-            return;
-        } catch (const TDBXError& e) {
-            // A key table this user may not use guards nothing: the line is checked as where there is none.
-            if (!db::refusedForLackOfRights(e.statusCodes())) {
-                if (!db::refusedByConcurrentKey(e.statusCodes())) throw;
-                // A key left by a line since deleted, or by a line the database refused after its key was
-                // taken, is taken over; a key whose line is stored, or that another store holds, is not.
-                const TDBXError recusa = e;
-                std::uint64_t livre = 0;
-                try {
-                    livre = tr.execute("DELETE FROM PREV_ANEXO_CHAVE K WHERE K.TABELA = ? AND K.BIM = ? AND "
-                                       "K.GRUPO = ? AND K.SEQ = ? AND NOT EXISTS (SELECT 1 FROM " +
-                                           Table + " A WHERE A.BIM = K.BIM AND A.GRUPO = K.GRUPO AND A.SEQ = K.SEQ)",
-                                       chave);
-                } catch (const TDBXError& d) {
-                    if (!db::refusedForLackOfRights(d.statusCodes())) throw;
-                }
-                if (livre == 0) throw recusa;
-                tr.execute(tomaChave, chave);
-                return;
-            }
-        }
+        // A line stored without its key (before the key table was made, or by a user who may not use it).
+        if (linesStored(tr, Table, chave[1].asInteger()).count({chave[2].asInteger(), chave[3].asInteger()}))
+            lineStoredAlready(chave);
+        if (takeKey(tr, Table, chave)) return;
     }
     // Without a key table, a line stored already (by this store, or by another store committed before this
-    // one read it) is refused as a key taken.
+    // line is added) is refused as a key taken.
     const DataPacket gravada = tr.select("SELECT 1 FROM " + Table + " WHERE BIM = ? AND GRUPO = ? AND SEQ = ?",
                                          {chave[1], chave[2], chave[3]});
-    if (!gravada.rows.empty())
-        throw TDBXError("A linha " + chave[2].asString() + "/" + chave[3].asString() + " do bimestre " +
-                            chave[1].asString() + " já está gravada em " + Table,
-                        db::keyTakenStatus());
+    if (!gravada.rows.empty()) lineStoredAlready(chave);
 }
 
 void dropLineWithoutGroup(db::ClientDataSet& DataSet)

@@ -856,38 +856,25 @@ ClientDataSet::StoreResult ClientDataSet::ApplyUpdatesWhole(const std::string& k
             if (!(a[c] == b[c])) return false;
         return true;
     };
-    // Rows found no longer as read while the rows read again were unchanged: no other user's doing.
-    std::vector<std::vector<Value>> notFound;
-    for (size_t pass = 0; pass <= rows_.size(); ++pass) {
-        std::vector<Value> refused;
-        bool refusedNotFound = false;
-        const auto own = [&](const UpdateRow& row, const UpdateError& error) {
-            if (error.rowNotFound) {
-                refused = row.oldValues;
-                refusedNotFound = true;
-                return std::any_of(notFound.begin(), notFound.end(),
-                                   [&](const std::vector<Value>& v) { return sameKey(v, row.oldValues); });
-            }
-            refusedNotFound = false;
-            if (row.kind != UpdateKind::Insert) return false;
-            // The key another row of this data set holds, as read or as it is now.
-            int holders = 0;
-            for (const Row& r : rows_) {
-                if (r.status != UpdateStatus::Inserted && sameKey(r.original, row.newValues)) ++holders;
-                else if (r.status != UpdateStatus::Deleted && sameKey(r.values, row.newValues)) ++holders;
-            }
-            return holders > 1;
-        };
-        const Provider::ApplyResult result = apply(-1, true, lockWaitSeconds, own);
-        if (result.conflict == StoreConflict::None) return StoreResult{result.errorCount, StoreConflict::None, {}};
-        const DataPacket before = readRows();
-        std::vector<CellConflict> cells = reloadKeepingTyped(keyFields, reload);
-        if (!sameRows(before, readRows())) return StoreResult{0, result.conflict, std::move(cells)};
-        // Rows read again just as before: the other transaction has not committed what it holds, or a row
-        // is not found as read for a reason of its own.
-        if (!refusedNotFound) return StoreResult{0, StoreConflict::StillLocked, {}};
-        notFound.push_back(refused);
-    }
+    // An added row refused for a key that this store holds: a row as read and not deleted by this store
+    // before it, or a row this store added before it.
+    const auto own = [&](const UpdateRow& row, const UpdateError& error, const std::vector<const UpdateRow*>& written) {
+        if (row.kind != UpdateKind::Insert || error.rowNotFound) return false;
+        int held = 0;
+        for (const Row& r : rows_)
+            if (r.status != UpdateStatus::Inserted && sameKey(r.original, row.newValues)) ++held;
+        for (const UpdateRow* w : written) {
+            if (w->kind == UpdateKind::Insert && sameKey(w->newValues, row.newValues)) ++held;
+            if (w->kind == UpdateKind::Delete && sameKey(w->oldValues, row.newValues)) --held;
+        }
+        return held > 0;
+    };
+    const Provider::ApplyResult result = apply(-1, true, lockWaitSeconds, own);
+    if (result.conflict == StoreConflict::None) return StoreResult{result.errorCount, StoreConflict::None, {}};
+    const DataPacket before = readRows();
+    std::vector<CellConflict> cells = reloadKeepingTyped(keyFields, reload);
+    if (!sameRows(before, readRows())) return StoreResult{0, result.conflict, std::move(cells)};
+    // Rows read again just as before: the other transaction has not committed what it holds.
     return StoreResult{0, StoreConflict::StillLocked, {}};
 }
 

@@ -198,12 +198,11 @@ public:
     // since read, a lock still held) nothing is written and nothing is reconciled: the rows are read again
     // with what was typed kept (reloadKeepingTyped) and the conflict is returned. When the rows read again
     // are the rows read before, nothing another user did is to be seen: the other transaction still holds
-    // what it wrote (StillLocked), or, for a row found no longer as read, the refusal is the row's own and
-    // the store runs again, whole, with that row refused as any other. An added row refused for a key that
-    // another row of the data set holds (keyFields, "BIM;GRUPO;SEQ") is the store's own doing and refused
-    // as any other. Without a conflict, as ApplyUpdates(-1): the refused rows go to the reconcile callback
-    // and are counted. No pass commits while another transaction's work stands in its way. With a
-    // conflict, cells holds what the other user changed where this user changed it too (reloadKeepingTyped).
+    // what it wrote (StillLocked). An added row refused for a key the store itself holds (keyFields,
+    // "BIM;GRUPO;SEQ": a row as read, or a row added before it) is refused as any other. Without a
+    // conflict, as ApplyUpdates(-1): the refused rows go to the reconcile callback and are counted. Nothing
+    // is committed while another transaction's work stands in the store's way. With a conflict, cells
+    // holds what the other user changed where this user changed it too (reloadKeepingTyped).
     struct StoreResult {
         int refused = 0;
         StoreConflict conflict = StoreConflict::None;

@@ -270,6 +270,7 @@ Provider::ApplyResult Provider::apply(const std::string& commandText, std::vecto
     ApplyResult result;
     result.errors.resize(rows.size());
     Transaction tr(*connection, lockWaitSeconds);
+    std::vector<const UpdateRow*> written;
     for (size_t r = 0; r < rows.size(); ++r) {
         UpdateRow& row = rows[r];
         row.flags.assign(row.fields->size(), ProviderFlags{});
@@ -290,12 +291,15 @@ Provider::ApplyResult Provider::apply(const std::string& commandText, std::vecto
             result.errors[r] = UpdateError{e.what(), {}};
         }
         row.transaction = nullptr;
-        if (!result.errors[r]) continue;
+        if (!result.errors[r]) {
+            written.push_back(&row);
+            continue;
+        }
         ++result.errorCount;
         if (whole) {
             result.conflict = conflictOf(row.kind, *result.errors[r]);
             if (result.conflict != StoreConflict::None) {
-                if (!own || !own(row, *result.errors[r])) break;
+                if (!own || !own(row, *result.errors[r], written)) break;
                 result.conflict = StoreConflict::None;
             }
         }

@@ -96,8 +96,10 @@ public:
         StoreConflict conflict = StoreConflict::None;  // set by applyWhole only
     };
     // Whether a row refused as meeting another transaction's work is refused as any other row (the
-    // caller knows the refusal to be of the store's own making).
-    using OwnRefusal = std::function<bool(const UpdateRow& row, const UpdateError& error)>;
+    // caller knows the refusal to be of the store's own making); written: the rows of this store written
+    // before it.
+    using OwnRefusal = std::function<bool(const UpdateRow& row, const UpdateError& error,
+                                          const std::vector<const UpdateRow*>& written)>;
     // Writes rows in order in one transaction. More than maxErrors refused rows (maxErrors < 0:
     // no limit) stop the writing and roll everything back; otherwise the rows that were accepted
     // are committed. A failing commit raises and leaves nothing written. A row refused for lack of

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QWidget>
 
 #include "platform/ui/Application.h"
@@ -33,9 +34,9 @@ bool ActivationReturn::eventFilter(QObject* watched, QEvent* event)
         return QObject::eventFilter(watched, event);
     auto* closed = static_cast<QWidget*>(watched);
     const Qt::WindowType kind = closed->windowType();
-    // Another window active: the closed window did not hold the activation.
+    // Another window active, or the user in another program: the closed window did not hold the activation.
     if (!closed->isWindow() || !closed->isModal() || (kind != Qt::Window && kind != Qt::Dialog) ||
-        QApplication::activeWindow())
+        QApplication::activeWindow() || QGuiApplication::applicationState() != Qt::ApplicationActive)
         return QObject::eventFilter(watched, event);
     QWidget* back = windowBack(*closed);
     if (back && back != closed && back->isVisible()) back->activateWindow();

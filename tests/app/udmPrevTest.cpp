@@ -228,6 +228,22 @@ TEST_F(DmPrevTest, KeyTableThatCannotBeMadeForAnotherReasonIsAnError)
     EXPECT_EQ(rows(kPrevTablesInOrder), (Rows{{"PREV_RESPONSAVEL"}, {"PREV_ANEXO4"}, {"PREV_ANEXO5"}, {"PREV_ANEXO2"}}));
 }
 
+// Another workstation makes the key table between this start's look and its own creation: the start
+// goes on with that table.
+TEST_F(DmPrevTest, KeyTableMadeMeanwhileByAnotherStartIsTakenAsMade)
+{
+    exec("CREATE TRIGGER OUTRA_ESTACAO BEFORE CREATE TABLE AS BEGIN "
+         "IF (RDB$GET_CONTEXT('DDL_TRIGGER', 'OBJECT_NAME') = 'PREV_ANEXO_CHAVE' AND "
+         "RDB$GET_CONTEXT('USER_SESSION', 'OUTRA') IS NULL) THEN BEGIN "
+         "RDB$SET_CONTEXT('USER_SESSION', 'OUTRA', '1'); "
+         "IN AUTONOMOUS TRANSACTION DO EXECUTE STATEMENT 'CREATE TABLE PREV_ANEXO_CHAVE (TABELA VARCHAR(31) NOT NULL, "
+         "BIM INTEGER NOT NULL, GRUPO INTEGER NOT NULL, SEQ INTEGER NOT NULL)'; END END");
+    dm->CRIA_PREV_RESPONSAVEL();
+    EXPECT_EQ(rows(kPrevTablesInOrder), (Rows{{"PREV_RESPONSAVEL"}, {"PREV_ANEXO4"}, {"PREV_ANEXO5"}, {"PREV_ANEXO2"},
+                                              {"PREV_ANEXO_CHAVE"}}));
+    EXPECT_TRUE(dialogs.shown().empty());
+}
+
 struct SeedCase {
     std::string cgc, endere, cid;
     std::string cnpj, ender;

@@ -405,9 +405,9 @@ TEST_F(WholeStoreTest, SlowOwnRefusalIsAnOrdinaryRefusal)
     EXPECT_NE(recusas[0].find("violation of PRIMARY or UNIQUE KEY constraint"), std::string::npos) << recusas[0];
 }
 
-// A row that is never found as read though nobody changed it (its values cannot be searched for) is
-// refused as any other once the rows read again show nothing changed; the rest is written.
-TEST_F(WholeStoreTest, RowNeverFoundAsReadIsRefusedOnceNothingIsSeenChanged)
+// A row not found as read, though the rows read again show nothing changed: nothing is written and the
+// store is told as still met (the next store tries again).
+TEST_F(WholeStoreTest, RowNotFoundThoughNothingIsSeenChangedWritesNothing)
 {
     set(1, "V", "meu");
     set(2, "V", "outro");
@@ -416,10 +416,23 @@ TEST_F(WholeStoreTest, RowNeverFoundAsReadIsRefusedOnceNothingIsSeenChanged)
             row.oldValues[static_cast<size_t>(row.indexOf("V"))] = Value(std::string("nunca"));
     };
     const auto r = cds.ApplyUpdatesWhole("K", 2);
-    EXPECT_EQ(r.conflict, db::StoreConflict::None);
-    EXPECT_EQ(r.refused, 1);
-    EXPECT_EQ(stored(), (Strings{"1 v 0", "2 outro 0"}));
-    EXPECT_EQ(recusas, (Strings{"Record not found or changed by another user"}));
+    EXPECT_EQ(r.conflict, db::StoreConflict::StillLocked);
+    EXPECT_EQ(stored(), (Strings{"1 v 0", "2 v 0"}));
+    EXPECT_TRUE(recusas.empty());
+    EXPECT_EQ(cds.ChangeCount(), 2);
+}
+
+// Two added rows of one key, the key committed by another store: neither is the store's own refusal.
+TEST_F(WholeStoreTest, KeyAddedTwiceHereAndTakenByAnotherStoreWritesNothing)
+{
+    set(2, "V", "meu");
+    append(4, "um");
+    append(4, "dois");
+    outro.execute("INSERT INTO LINHAS (K, V, W) VALUES (4, 'dele', 0)");
+    const auto r = cds.ApplyUpdatesWhole("K", 2);
+    EXPECT_EQ(r.conflict, db::StoreConflict::KeyTaken);
+    EXPECT_EQ(stored(), (Strings{"1 v 0", "2 v 0", "4 dele 0"}));
+    EXPECT_TRUE(recusas.empty());
 }
 
 // What changed before the typing base is not typed: a reload drops it and keeps what came after.

@@ -307,7 +307,7 @@ const char* const kLinhaII = "Contribuição do ente relativa à renumeração d
 const char* const kLinhaIV = "Do ente, relativas às renumerações dos servidores civis ativos";
 
 void storeTwiceAsNew(ui::ScriptedDialogs& dialogs, const db::ConnectionParams& outra, const DuasGravacoes& caso,
-                     const std::function<twousers::Gravado()>& gravado)
+                     const std::function<twousers::Gravado()>& gravado, const std::function<void()>& entre = {})
 {
     using namespace twousers;
     std::unique_ptr<Usuario> programa = caso.anexo(nullptr);
@@ -324,6 +324,7 @@ void storeTwiceAsNew(ui::ScriptedDialogs& dialogs, const db::ConnectionParams& o
     Gravado g = gravado();
     EXPECT_EQ(g.linhas, size_t(caso.linhas));
     EXPECT_EQ(g.valor(dele), "41.00");
+    if (entre) entre();
 
     dialogs.answer(Button::Ok);
     confirma(segundo);
@@ -353,7 +354,8 @@ void storeTwiceAsNew(ui::ScriptedDialogs& dialogs, const db::ConnectionParams& o
 
 // Annex II, then Annex IV, stored twice as new; the program's own data module stores first in one of
 // them and second in the other.
-void storeTwiceInEachAnnex(ui::ScriptedDialogs& dialogs, const std::string& yearDatabase, bool programaPrimeiroNoII)
+void storeTwiceInEachAnnex(ui::ScriptedDialogs& dialogs, const std::string& yearDatabase, bool programaPrimeiroNoII,
+                           const std::function<void()>& entre = {})
 {
     const db::ConnectionParams outra = DM->Conexao.params;
     const DuasGravacoes casos[] = {{twousers::kAnexoII, "PREV_ANEXO4", 37, programaPrimeiroNoII, kLinhaII},
@@ -365,8 +367,16 @@ void storeTwiceInEachAnnex(ui::ScriptedDialogs& dialogs, const std::string& year
             c.params = testdb::ownerParams(yearDatabase);
             c.connect();
             return twousers::gravado(c, caso.tabela, twousers::kNumero, 3);
-        });
+        }, entre);
     }
+}
+
+// The key table as another workstation makes it.
+void makeKeyTable(testdb::Installation& inst)
+{
+    for (const auto& t : TdmPrev::PrevTables())
+        if (std::string(t.name) == "PREV_ANEXO_CHAVE") inst.exec(t.createStatement);
+    inst.exec("GRANT SELECT, INSERT, DELETE ON PREV_ANEXO_CHAVE TO PUBLIC");
 }
 
 // The key table made by another workstation after this program started without it: each store looks
@@ -378,10 +388,25 @@ TEST_F(KeyTableMissingTest, KeyTableMadeAfterTheStartGuardsTheNextStoresInBothOr
     run([&] {
         EXPECT_TRUE(dialogs.shown().empty()) << "nothing told at the start";
         ASSERT_TRUE(select("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'PREV_ANEXO_CHAVE'").rows.empty());
-        for (const auto& t : TdmPrev::PrevTables())
-            if (std::string(t.name) == "PREV_ANEXO_CHAVE") inst->exec(t.createStatement);
-        inst->exec("GRANT SELECT, INSERT, DELETE ON PREV_ANEXO_CHAVE TO PUBLIC");
+        makeKeyTable(*inst);
         storeTwiceInEachAnnex(dialogs, inst->yearDatabase(), true);
+    });
+    const DataPacket chaves = select("SELECT TABELA, COUNT(*) FROM PREV_ANEXO_CHAVE GROUP BY TABELA ORDER BY TABELA");
+    ASSERT_EQ(chaves.rows.size(), 2u) << "every line stored with its key";
+    EXPECT_EQ(chaves.rows[0][0].asString() + " " + chaves.rows[0][1].asString(), "PREV_ANEXO2 11");
+    EXPECT_EQ(chaves.rows[1][0].asString() + " " + chaves.rows[1][1].asString(), "PREV_ANEXO4 37");
+}
+
+// The key table made between the two stores: the lines the first stored without keys are not stored again.
+TEST_F(KeyTableMissingTest, LinesStoredBeforeTheKeyTableWasMadeAreNotStoredAgain)
+{
+    install("2018");
+    prepare(kSemCriarTabela, "", false);
+    run([&] {
+        storeTwiceInEachAnnex(dialogs, inst->yearDatabase(), true, [&] {
+            if (select("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'PREV_ANEXO_CHAVE'").rows.empty())
+                makeKeyTable(*inst);
+        });
     });
 }
 
