@@ -195,8 +195,16 @@ Value FieldTextValue(const FieldDef& def, const std::string& text)
         if (error != std::errc() || end != t.data() + t.size()) throw InvalidFieldText(def, text);
         return Value(v);
     }
-    case FieldType::Float:
-    case FieldType::Decimal: {
+    case FieldType::Decimal:
+        // Exact, as the column holds it; an amount out of range keeps its own error.
+        try {
+            return Value(Currency::parse(t));
+        } catch (const EAmountOutOfRange&) {
+            throw;
+        } catch (const EConvertError&) {
+            throw InvalidFieldText(def, text);
+        }
+    case FieldType::Float: {
         double v = 0;
         const auto [end, error] = std::from_chars(t.data(), t.data() + t.size(), v);
         if (error != std::errc() || end != t.data() + t.size() || !std::isfinite(v)) throw InvalidFieldText(def, text);

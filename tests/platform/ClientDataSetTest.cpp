@@ -433,12 +433,16 @@ TEST(ClientDataSetMemory, FieldTakesATextOfItsKindOrRefusesIt)
         {"DATA", "29/02/2021", {}, "'29/02/2021' is not a valid date for field 'DATA'"},
         {"DATA", "abc", {}, "'abc' is not a valid date for field 'DATA'"},
         {"DESCR", "", Value(""), nullptr},
+        {"PRECO", "12345678901.2345", Value(Decimal{123456789012345, 4}), nullptr},
+        {"PRECO", "1,5", Value(Decimal{15000, 4}), nullptr},
+        {"PRECO", "1x", {}, "'1x' is not a valid floating point value for field 'PRECO'"},
     };
     db::ClientDataSet cds("CDS");
     cds.addFieldDef({"VALOR1", FieldType::Float});
     cds.addFieldDef({"QTD", FieldType::Integer});
     cds.addFieldDef({"DATA", FieldType::Date});
     cds.addFieldDef({"DESCR", FieldType::String, 10});
+    cds.addFieldDef({"PRECO", FieldType::Decimal, 0, 4});
     cds.createDataSet();
     cds.append();
     for (const Caso& c : casos) {
