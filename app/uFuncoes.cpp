@@ -8,6 +8,7 @@
 #include "ledger/uIPCASP.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Text.h"
+#include "platform/core/Value.h"
 
 namespace {
 
@@ -129,10 +130,7 @@ std::uint16_t ULTIMO_DIA_MES(std::uint16_t Mes, std::uint16_t Ano)
 
     // The day before the first of that month.
     if (month == 1) return year == 1 ? 0 : 31;  // the day before 1 January of year 1 decodes as day 0
-    static const std::uint16_t lastDay[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const std::uint16_t previous = static_cast<std::uint16_t>(month - 1);
-    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    return previous == 2 && leap ? 29 : lastDay[previous - 1];
+    return static_cast<std::uint16_t>(daysInMonth(year, month - 1));
 }
 
 std::string TIRA_MASCARA(const std::string& Texto)

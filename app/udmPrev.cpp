@@ -182,49 +182,47 @@ bool TdmPrev::TABDEF_OK(bool MSG)
     return false;
 }
 
-namespace {
-
-bool existsNow(db::Connection& Conexao, const std::string& Table)
-{
-    try {
-        return !Conexao.select("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = ?", {Value(Table)}).rows.empty();
-    } catch (const TDBXError&) {
-        return false;
-    }
-}
-
-}  // namespace
-
 void TdmPrev::CRIA_PREV_RESPONSAVEL()
 {
     for (const auto& table : PrevTables()) {
         const std::string name = table.name;
         const bool responsavel = name == "PREV_RESPONSAVEL";
         const bool chaves = name == "PREV_ANEXO_CHAVE";
+        const auto existe = [&] {
+            db::Query q(&Conexao_);
+            q.setSql("select RDB$RELATION_NAME FROM RDB$RELATIONS WHERE RDB$RELATION_NAME='" + name + "' ");
+            q.open();
+            return !q.isEmpty();
+        };
+        // Where the key table cannot be made (no right to create a table, a read-only database) the annexes
+        // are stored without it, and where another workstation made it meanwhile with it.
+        const auto semTabelaChaves = [&] {
+            try {
+                throw;
+            } catch (const TDBXError& e) {
+                if (db::refusedForLackOfRights(e.statusCodes()) || db::refusedAsReadOnly(e.statusCodes())) return true;
+                try {
+                    return existe();
+                } catch (const TDBXError&) {
+                    return false;
+                }
+            } catch (...) {
+                return false;
+            }
+        };
         try {
-            db::Query existe(&Conexao_);
-            existe.setSql("select RDB$RELATION_NAME FROM RDB$RELATIONS WHERE RDB$RELATION_NAME='" + name + "' ");
-            existe.open();
-            if (existe.isEmpty()) {
-                existe.close();
-                existe.setSql(table.createStatement);
-                existe.execSql();
+            if (!existe()) {
+                db::Query cria(&Conexao_);
+                cria.setSql(table.createStatement);
+                cria.execSql();
                 // Every user who stores an annex takes keys there, whoever made the table.
                 if (chaves) {
-                    existe.setSql("GRANT SELECT, INSERT, DELETE ON PREV_ANEXO_CHAVE TO PUBLIC");
-                    existe.execSql();
+                    cria.setSql("GRANT SELECT, INSERT, DELETE ON PREV_ANEXO_CHAVE TO PUBLIC");
+                    cria.execSql();
                 }
             }
-        } catch (const TDBXError& e) {
-            // Where the key table cannot be made (no right to create a table, a read-only database) the
-            // annexes are stored without it, and where another workstation made it meanwhile with it; any
-            // other error is told as ever.
-            if (chaves && (db::refusedForLackOfRights(e.statusCodes()) || db::refusedAsReadOnly(e.statusCodes()) ||
-                           existsNow(Conexao_, name)))
-                continue;
-            if (responsavel) seedPrevResponsavel();
-            throw;
         } catch (...) {
+            if (chaves && semTabelaChaves()) continue;
             // The seeding runs all the same; an error of its own takes the place of the first.
             if (responsavel) seedPrevResponsavel();
             throw;

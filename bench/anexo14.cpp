@@ -4,11 +4,10 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "IsqlRun.h"
 #include "app/BaseDados.h"
 #include "app/ProgramRun.h"
 #include "app/uPrincipalPrev.h"
@@ -126,24 +125,14 @@ int main()
     });
     const long peak = peakKb();
 
-    const std::string script = inst.folder() + "/anexo14.sql";
-    {
-        std::ofstream out(script);
-        out << "SET HEADING OFF;\n";
-        for (const std::string& s : sqls) out << (charset == "WIN1252" ? win1252::fromUtf8(s) : s) << ";\n";
-    }
-    const std::string cmd =
-        "isql-fb -q -ch " + charset + " -user SYSDBA -i " + script + " " + inst.yearDatabase() + " > /dev/null";
-    t0 = Clock::now();
-    const int rc = std::system(cmd.c_str());
-    const double isql = since(t0);
+    const IsqlRun isql = runIsql(sqls, charset, inst.folder() + "/anexo14.sql", inst.yearDatabase());
 
     std::printf("diary: %d generated entries (%.1f s to insert)\n", kEntries, fill);
     std::printf("statement computation: %.3f s (%zu assets rows, %zu liabilities rows, %zu SQL texts)\n", compute,
                 ativo, passivo, sqls.size());
-    std::printf("isql-fb, same SQL texts: %.3f s (including its attach)%s\n", isql, rc == 0 ? "" : " [isql-fb failed]");
-    std::printf("character set: the program's connection %s, isql-fb -ch %s (its script in %s)\n", charset.c_str(),
-                charset.c_str(), charset.c_str());
+    std::printf("isql-fb, same SQL texts: %.3f s (including its attach)%s\n", isql.seconds,
+                isql.ok ? "" : " [isql-fb failed]");
+    std::printf("character set, the program's connection and isql-fb alike: %s\n", charset.c_str());
     std::printf("report layout: %.3f s, %zu page(s); PDF: %.3f s\n", layout, pages, pdf);
     std::printf("peak memory: %.1f MB (ru_maxrss, embedded engine included)\n", peak / 1024.0);
     return 0;

@@ -3,11 +3,10 @@
 #include <QComboBox>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <memory>
 
 #include "app/BaseDados.h"
+#include "IsqlRun.h"
 #include "app/ProgramRun.h"
 #include "app/uPrincipalPrev.h"
 #include "app/udmPrev.h"
@@ -106,24 +105,13 @@ int main()
         pdf = since(t);
     });
 
-    const std::string script = out.file("import.sql");
-    {
-        std::ofstream f(script);
-        f << "SET HEADING OFF;\n";
-        for (const auto& s : sqls) f << (charset == "WIN1252" ? win1252::fromUtf8(s) : s) << ";\n";
-    }
-    const std::string cmd =
-        "isql-fb -q -ch " + charset + " -user SYSDBA -i " + script + " " + inst.yearDatabase() + " > /dev/null";
-    t0 = Clock::now();
-    const int rc = std::system(cmd.c_str());
-    const double isql = since(t0);
+    const IsqlRun isql = runIsql(sqls, charset, out.file("import.sql"), inst.yearDatabase());
 
     std::printf("ledger: %d revenue and %d expense entries (filled in %.1f s)\n", kEntries, kEntries, fill);
     std::printf("import (our layer): %d lines, %zu sums in %.3f s\n", lines, sqls.size(), ours);
-    std::printf("isql-fb, same SQL : %zu sums in %.3f s (including its attach)%s\n", sqls.size(), isql,
-                rc == 0 ? "" : " [isql-fb failed]");
-    std::printf("character set: the program's connection %s, isql-fb -ch %s (its script in %s)\n", charset.c_str(),
-                charset.c_str(), charset.c_str());
+    std::printf("isql-fb, same SQL : %zu sums in %.3f s (including its attach)%s\n", sqls.size(), isql.seconds,
+                isql.ok ? "" : " [isql-fb failed]");
+    std::printf("character set, the program's connection and isql-fb alike: %s\n", charset.c_str());
     std::printf("report: layout of %d page(s) in %.1f ms, PDF written in %.1f ms\n", pages, layout * 1000, pdf * 1000);
     return 0;
 }

@@ -42,6 +42,13 @@ std::string doubleText(double v)
 
 }  // namespace
 
+int daysInMonth(int year, int month)
+{
+    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month == 2 && leap ? 29 : days[month - 1];
+}
+
 std::string Date::toSqlLiteral() const
 {
     return two(day) + "." + two(month) + "." + std::to_string(year);

@@ -15,6 +15,9 @@ struct Date {
     std::string toSqlLiteral() const;
 };
 
+// The days of a month (1 to 12) of the Gregorian calendar.
+int daysInMonth(int year, int month);
+
 struct Timestamp {
     Date date;
     int hour = 0, minute = 0, second = 0, fraction = 0;  // fraction in 1/10000 s

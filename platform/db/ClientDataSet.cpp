@@ -40,10 +40,8 @@ std::optional<Date> dateText(const std::string& t)
         if (error != std::errc() || end != p.data() + p.size()) return std::nullopt;
     }
     const Date d{n[2], n[1], n[0]};
-    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = (d.year % 4 == 0 && d.year % 100 != 0) || d.year % 400 == 0;
-    if (d.year < 1 || d.month < 1 || d.month > 12 || d.day < 1) return std::nullopt;
-    if (d.day > days[d.month - 1] + (d.month == 2 && leap ? 1 : 0)) return std::nullopt;
+    if (d.year < 1 || d.month < 1 || d.month > 12 || d.day < 1 || d.day > daysInMonth(d.year, d.month))
+        return std::nullopt;
     return d;
 }
 
@@ -1041,9 +1039,7 @@ std::vector<ClientDataSet::CellConflict> ClientDataSet::reloadKeepingTyped(const
 {
     checkActive();
     checkBrowseMode();
-    std::vector<size_t> keyColumns;
-    for (const std::string& k : text::split(keyFields, ';'))
-        keyColumns.push_back(fields_[static_cast<size_t>(fieldByName(k).index_)].column);
+    const std::vector<size_t> keyColumns = this->keyColumns(keyFields);
     using Key = std::vector<Value>;
     const auto keyOf = [&](const std::vector<Value>& values) {
         Key k;

@@ -284,14 +284,9 @@ Input bindParams(IStatement* stmt, const std::vector<Value>& params, IAttachment
     return in;
 }
 
-std::atomic<std::uint64_t> statements{0};
+std::atomic<std::uint64_t> statements{0};  // run so far
 
 }  // namespace
-
-std::uint64_t statementsRun()
-{
-    return statements.load();
-}
 
 DataPacket runIn(Connection& conn, ITransaction* tra, const std::string& sql, const std::vector<Value>& params,
                  std::uint64_t* affected)
@@ -354,6 +349,6 @@ DataPacket run(Connection& conn, const std::string& sql, const std::vector<Value
 namespace db {
 std::uint64_t statementsRun()
 {
-    return detail::statementsRun();
+    return detail::statements.load();
 }
 }  // namespace db

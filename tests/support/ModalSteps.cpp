@@ -80,9 +80,9 @@ void ModalSteps::checkTimeLimit(QWidget* open)
 {
     const bool stillOpen = open && open == handled_;
     if (!stillOpen && steps_.empty()) return;  // nothing awaited
-    if (clock_() - lastWindowAt_ < limit_) return;
+    if (clock_() - lastWindowAt_ < DefaultTimeLimit) return;
     timedOut_ = true;
-    const std::string limit = std::to_string(limit_.count()) + " ms";
+    const std::string limit = std::to_string(DefaultTimeLimit.count()) + " ms";
     std::string what;
     if (!steps_.empty()) what = "step \"" + steps_.front().name + "\": no window within " + limit;
     if (stillOpen) {

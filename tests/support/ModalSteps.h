@@ -59,7 +59,6 @@ private:
     std::string handledBy_;      // the step that acted on it
     bool running_ = false;
     bool timedOut_ = false;  // from then on every modal window is closed
-    std::chrono::milliseconds limit_ = DefaultTimeLimit;
     Clock clock_;
     std::chrono::milliseconds lastWindowAt_{0};
     QObject alive_;  // the turns still queued go with the object

@@ -64,7 +64,8 @@ std::string serverMissing()
     }
     if (missing.empty()) return {};
     return missing + " not set: start the test server with scripts/fbserver start, then set PREV_FB_SERVER="
-                     "127.0.0.1/3051 and PREV_FB_SYSDBA_PASSWORD=masterkey (scripts/test does both)";
+                     "127.0.0.1/<its port: 3051 unless PREV_FB_PORT says another> and PREV_FB_SYSDBA_PASSWORD=masterkey "
+                     "(scripts/test does both)";
 }
 
 std::string fixturePath(const std::string& name)
