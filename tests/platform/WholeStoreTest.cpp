@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <memory>
 #include <thread>
 
 #include "platform/core/Exceptions.h"
@@ -276,7 +275,6 @@ TEST_F(WholeStoreTest, AddedRowGoesOverNoRowOfTheBase)
     EXPECT_EQ(r.refused, 1);
     EXPECT_EQ(stored(), (Strings{"1 v 0", "2 v 0"}));
 
-    conn.execute("UPDATE LINHAS SET W = 0");
     cds.close();
     cds.open();
     set(2, "V", "meu");
@@ -310,7 +308,6 @@ TEST_F(WholeStoreTest, ChangesGoBackInTheOrderTheyWereMade)
 // In a data set kept in key order, a row stored after the base takes its place among the rows of its key.
 TEST_F(WholeStoreTest, RowStoredAfterTheBaseKeepsItsPlace)
 {
-    conn.execute("UPDATE LINHAS SET W = 0");
     cds.close();
     cds.setIndexFieldNames("K");
     cds.open();
@@ -353,13 +350,16 @@ TEST_F(WholeStoreTest, ChangeThatCannotBePutBackKeepsEveryChange)
 // The second store, after a refusal of the store's own rows, still meets another user's store whole.
 TEST_F(WholeStoreTest, AnOwnRefusalLetsNoChangeOfAnotherStoreThrough)
 {
-    set(2, "V", "meu");
     append(3, "um");
-    append(3, "dois");
-    provider.BeforeUpdateRecord = [&](db::Provider&, db::UpdateRow&, db::UpdateKind kind, bool&) {
+    append(3, "dois");  // refused: the store's own
+    set(2, "V", "meu");
+    std::string vistos;
+    provider.BeforeUpdateRecord = [&](db::Provider&, db::UpdateRow& row, db::UpdateKind kind, bool&) {
+        vistos += kind == db::UpdateKind::Modify ? "M," : "I:" + row.newValue("V").asString() + ",";
         if (kind == db::UpdateKind::Modify) outro.execute("UPDATE LINHAS SET V = 'dele' WHERE K = 2");
     };
     const auto r = cds.ApplyUpdatesWhole("K", 2);
+    EXPECT_EQ(vistos, "I:um,I:dois,M,") << "the change met after the store's own refusal";
     EXPECT_EQ(r.conflict, db::StoreConflict::RowChanged);
     EXPECT_EQ(stored(), (Strings{"1 v 0", "2 dele 0"})) << "nothing of this store";
     EXPECT_TRUE(recusas.empty());

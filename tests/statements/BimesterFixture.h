@@ -152,6 +152,10 @@ protected:
         c.connect();
         return c.select(sql);
     }
+    bool keyTableExists()
+    {
+        return !select("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'PREV_ANEXO_CHAVE'").rows.empty();
+    }
 
     std::unique_ptr<testdb::Installation> inst;
     ui::ScriptedDialogs dialogs;

@@ -267,7 +267,7 @@ TEST_F(KeyTableMissingTest, StartsWithoutAMessageAndStoresANewBimesterOfEachAnne
         }
         EXPECT_TRUE(dialogs.shown().empty()) << dialogs.shown().front().text;
     });
-    EXPECT_TRUE(select("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'PREV_ANEXO_CHAVE'").rows.empty());
+    EXPECT_FALSE(keyTableExists());
     for (const auto& [tabela, linhas] : {std::pair{"PREV_ANEXO4", 37}, {"PREV_ANEXO5", 15}, {"PREV_ANEXO2", 11}}) {
         const DataPacket todas = select(std::string("SELECT COUNT(*), COUNT(DISTINCT GRUPO * 1000 + SEQ) FROM ") +
                                         tabela + " WHERE BIM = 3");
@@ -303,15 +303,27 @@ struct DuasGravacoes {
     const char* linha;      // the description of line 1/10, which both users type into
 };
 
+void PrintTo(const DuasGravacoes& caso, std::ostream* os)
+{
+    *os << caso.tabela;
+}
+
 const char* const kLinhaII = "Contribuição do ente relativa à renumeração dos servidores civis";
 const char* const kLinhaIV = "Do ente, relativas às renumerações dos servidores civis ativos";
 
+// The moments of a test between the users' steps.
+struct Momentos {
+    std::function<void()> abertos;  // both users opened the bimester
+    std::function<void()> entre;    // the first stored it
+};
+
 void storeTwiceAsNew(ui::ScriptedDialogs& dialogs, const db::ConnectionParams& outra, const DuasGravacoes& caso,
-                     const std::function<twousers::Gravado()>& gravado, const std::function<void()>& entre = {})
+                     const std::function<twousers::Gravado()>& gravado, const Momentos& momentos)
 {
     using namespace twousers;
     std::unique_ptr<Usuario> programa = caso.anexo(nullptr);
     std::unique_ptr<Usuario> outro = caso.anexo(&outra);
+    if (momentos.abertos) momentos.abertos();
     Usuario& primeiro = caso.programaPrimeiro ? *programa : *outro;
     Usuario& segundo = caso.programaPrimeiro ? *outro : *programa;
     const Digitado dele{1, 10, "41", "41,00"}, meu{1, 10, "42", "42,00"};
@@ -324,18 +336,14 @@ void storeTwiceAsNew(ui::ScriptedDialogs& dialogs, const db::ConnectionParams& o
     Gravado g = gravado();
     EXPECT_EQ(g.linhas, size_t(caso.linhas));
     EXPECT_EQ(g.valor(dele), "41.00");
-    if (entre) entre();
+    if (momentos.entre) momentos.entre();
 
     dialogs.answer(Button::Ok);
     confirma(segundo);
     ASSERT_EQ(dialogs.shown().size(), antes + 1);
-    expectTold(dialogs.shown().back(),
-               (std::string("Outro usuário gravou este bimestre enquanto os dados eram digitados!\r\r"
-                            "As linhas gravadas por ele foram carregadas e o que foi digitado aqui continua "
-                            "pendente.\rConfira e clique em Ok para gravar por cima, ou em Cancela para descartar o "
-                            "que foi digitado.\r\rAlterado também por ele:\r") +
-                caso.linha + ", MAIO: 41,00 gravado por ele, 42,00 digitado aqui")
-                   .c_str());
+    expectTold(dialogs.shown().back(), (std::string(kGravadoPorOutro) + "\r\rAlterado também por ele:\r" + caso.linha +
+                                        ", MAIO: 41,00 gravado por ele, 42,00 digitado aqui")
+                                           .c_str());
     EXPECT_EQ(segundo.form->ModalResult, Button::None);
     g = gravado();
     EXPECT_EQ(g.linhas, size_t(caso.linhas)) << "nothing of the second store";
@@ -352,44 +360,48 @@ void storeTwiceAsNew(ui::ScriptedDialogs& dialogs, const db::ConnectionParams& o
     EXPECT_EQ(g.valor(meu), "42.00");
 }
 
-// Annex II, then Annex IV, stored twice as new; the program's own data module stores first in one of
-// them and second in the other.
-void storeTwiceInEachAnnex(ui::ScriptedDialogs& dialogs, const std::string& yearDatabase, bool programaPrimeiroNoII,
-                           const std::function<void()>& entre = {})
+// Annex II with the program's own data module storing first, Annex IV with the other user's.
+const DuasGravacoes kDuasGravacoes[] = {{twousers::kAnexoII, "PREV_ANEXO4", 37, true, kLinhaII},
+                                        {twousers::kAnexoIV, "PREV_ANEXO2", 11, false, kLinhaIV}};
+
+void storeTwiceIn(ui::ScriptedDialogs& dialogs, const std::string& yearDatabase, const DuasGravacoes& caso,
+                  const Momentos& momentos = {})
 {
-    const db::ConnectionParams outra = DM->Conexao.params;
-    const DuasGravacoes casos[] = {{twousers::kAnexoII, "PREV_ANEXO4", 37, programaPrimeiroNoII, kLinhaII},
-                                   {twousers::kAnexoIV, "PREV_ANEXO2", 11, !programaPrimeiroNoII, kLinhaIV}};
-    for (const DuasGravacoes& caso : casos) {
-        SCOPED_TRACE(caso.tabela);
-        storeTwiceAsNew(dialogs, outra, caso, [&] {
+    SCOPED_TRACE(caso.tabela);
+    storeTwiceAsNew(
+        dialogs, DM->Conexao.params, caso,
+        [&] {
             db::Connection c;
             c.params = testdb::ownerParams(yearDatabase);
             c.connect();
             return twousers::gravado(c, caso.tabela, twousers::kNumero, 3);
-        }, entre);
-    }
+        },
+        momentos);
 }
 
-// The key table as another workstation makes it.
+// The key table as another workstation starting now makes it: its user may create tables there.
 void makeKeyTable(testdb::Installation& inst)
 {
-    for (const auto& t : TdmPrev::PrevTables())
-        if (std::string(t.name) == "PREV_ANEXO_CHAVE") inst.exec(t.createStatement);
-    inst.exec("GRANT SELECT, INSERT, DELETE ON PREV_ANEXO_CHAVE TO PUBLIC");
+    inst.exec("GRANT CREATE TABLE TO PUBLIC");
+    db::Connection conexao("Conexao");
+    conexao.params = testdb::programParams(inst.yearDatabase());
+    conexao.connect();
+    TdmPrev(conexao).CRIA_PREV_RESPONSAVEL();
 }
 
-// The key table made by another workstation after this program started without it: each store looks
-// for it, so both users take keys.
+// The key table made by another workstation after this program started without it and after both users
+// opened the bimester: each store looks for it, so both users take keys.
 TEST_F(KeyTableMissingTest, KeyTableMadeAfterTheStartGuardsTheNextStoresInBothOrders)
 {
     install("2018");
     prepare(kSemCriarTabela, "", false);
     run([&] {
         EXPECT_TRUE(dialogs.shown().empty()) << "nothing told at the start";
-        ASSERT_TRUE(select("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'PREV_ANEXO_CHAVE'").rows.empty());
-        makeKeyTable(*inst);
-        storeTwiceInEachAnnex(dialogs, inst->yearDatabase(), true);
+        ASSERT_FALSE(keyTableExists());
+        for (const DuasGravacoes& caso : kDuasGravacoes)
+            storeTwiceIn(dialogs, inst->yearDatabase(), caso, {[&] {
+                             if (!keyTableExists()) makeKeyTable(*inst);
+                         }, {}});
     });
     const DataPacket chaves = select("SELECT TABELA, COUNT(*) FROM PREV_ANEXO_CHAVE GROUP BY TABELA ORDER BY TABELA");
     ASSERT_EQ(chaves.rows.size(), 2u) << "every line stored with its key";
@@ -398,17 +410,19 @@ TEST_F(KeyTableMissingTest, KeyTableMadeAfterTheStartGuardsTheNextStoresInBothOr
 }
 
 // The key table made between the two stores: the lines the first stored without keys are not stored again.
-TEST_F(KeyTableMissingTest, LinesStoredBeforeTheKeyTableWasMadeAreNotStoredAgain)
+class LinesStoredWithoutKeysTest : public RefusedSave<anexo2::AnexoIITest>,
+                                   public ::testing::WithParamInterface<DuasGravacoes> {};
+
+TEST_P(LinesStoredWithoutKeysTest, AreNotStoredAgainOnceTheKeyTableIsMade)
 {
     install("2018");
     prepare(kSemCriarTabela, "", false);
-    run([&] {
-        storeTwiceInEachAnnex(dialogs, inst->yearDatabase(), true, [&] {
-            if (select("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'PREV_ANEXO_CHAVE'").rows.empty())
-                makeKeyTable(*inst);
-        });
-    });
+    run([&] { storeTwiceIn(dialogs, inst->yearDatabase(), GetParam(), {{}, [&] { makeKeyTable(*inst); }}); });
+    EXPECT_TRUE(keyTableExists());
 }
+
+INSTANTIATE_TEST_SUITE_P(Annexes, LinesStoredWithoutKeysTest, ::testing::ValuesIn(kDuasGravacoes),
+                         [](const auto& info) { return std::string(info.param.tabela); });
 
 // No key table at all: a store that finds a line it is about to add stored already meets the other
 // user's store just the same.
@@ -417,9 +431,9 @@ TEST_F(KeyTableMissingTest, WithoutKeyTableTheSecondStoreOfANewBimesterIsToldAnd
     install("2018");
     prepare(kSemCriarTabela, "", false);
     run([&] {
-        storeTwiceInEachAnnex(dialogs, inst->yearDatabase(), false);
+        for (const DuasGravacoes& caso : kDuasGravacoes) storeTwiceIn(dialogs, inst->yearDatabase(), caso);
     });
-    EXPECT_TRUE(select("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'PREV_ANEXO_CHAVE'").rows.empty());
+    EXPECT_FALSE(keyTableExists());
 }
 
 TEST_F(KeyTableMissingTest, ReadOnlyDatabaseIsNamedInTheRefusal)

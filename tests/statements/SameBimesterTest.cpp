@@ -2,7 +2,6 @@
 // The user whose store comes second is told so, and what they typed stays pending over the stored
 // lines, to be saved by "&Ok". Each user has an entry form over a data module of their own, on an
 // attachment of their own.
-#include <QTest>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -10,7 +9,6 @@
 #include <memory>
 #include <set>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "TwoUsers.h"
@@ -32,7 +30,7 @@ void storeOneAfterTheOther(Usuario& primeiro, Usuario& segundo, ui::ScriptedDial
     dialogs.answer(Button::Ok);
     confirma(segundo);
     ASSERT_EQ(dialogs.shown().size(), 1u);
-    expectToldStoredMeanwhile(dialogs.shown()[0]);
+    expectTold(dialogs.shown()[0], kGravadoPorOutro);
     EXPECT_EQ(segundo.linhas->ChangeCount(), 1);
     if (entre) entre();
     confirma(segundo);
@@ -141,7 +139,7 @@ void storeAtOnce(const Caso& caso, ui::ScriptedDialogs& dialogs, const std::func
     EXPECT_EQ(depois.valores.at({alheio.grupo, alheio.seq}), caso.gravado(alheio));
 
     if (segundoPrimeiro) {
-        expectToldStoredMeanwhile(dialogs.shown()[0]);
+        expectTold(dialogs.shown()[0], kGravadoPorOutro);
     } else {
         // The second user stored while the first store's transaction was open: it waited for it, and was
         // told that the other store was still in progress, with nothing of theirs written.
@@ -153,7 +151,7 @@ void storeAtOnce(const Caso& caso, ui::ScriptedDialogs& dialogs, const std::func
         dialogs.answer(Button::Ok);
         confirma(*b);
         ASSERT_EQ(dialogs.shown().size(), 2u);
-        expectToldStoredMeanwhile(dialogs.shown()[1]);
+        expectTold(dialogs.shown()[1], kGravadoPorOutro);
         EXPECT_EQ(b->form->ModalResult, Button::None);
     }
 

@@ -192,13 +192,4 @@ inline void expectTold(const ui::RecordedDialog& d, const char* text)
     EXPECT_EQ(d.buttons, std::vector<Button>{Button::Ok});
 }
 
-inline void expectToldStoredMeanwhile(const ui::RecordedDialog& d)
-{
-    EXPECT_EQ(d.text, kGravadoPorOutro);
-    EXPECT_EQ(d.caption, "Atenção");
-    EXPECT_EQ(d.icon, ui::Icon::Warning);
-    EXPECT_EQ(d.buttons, std::vector<Button>{Button::Ok});
-}
-
-
 }  // namespace twousers

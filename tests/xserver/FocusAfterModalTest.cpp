@@ -121,7 +121,7 @@ TEST_P(FocusAfterModalTest, KeysTypedAfterTheBoxReachTheGrid)
                 EXPECT_EQ(b->text().toStdString(), c.answerText.toStdString());
                 xtest::clickAt(b, middle(b));
             });
-        // Where no window manager gives it back, the form must take the input focus itself.
+        // Where no window manager gives it back, the program gives the input focus back to the form.
         user.then(
             "input focus back on the form",
             [&] { return !visible<QMessageBox>() && QApplication::activeModalWidget() == form && holdsInputFocus(form); },

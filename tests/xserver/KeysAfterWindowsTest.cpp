@@ -16,7 +16,6 @@
 
 namespace {
 
-using xtest::buttonOf;
 using xtest::holdsInputFocus;
 using xtest::middle;
 using xtest::visible;
@@ -45,36 +44,6 @@ void PrintTo(const Closing& c, std::ostream* os)
 }
 
 class KeysAfterWindowsTest : public xtest::ListTest, public ::testing::WithParamInterface<Closing> {};
-
-// Waits for a modal window of the class to hold the input focus, then clicks its button of that caption.
-template <class Window>
-void clickIn(xtest::RealUser& user, const std::string& name, const QString& caption)
-{
-    user.then(
-        name,
-        [] {
-            Window* w = visible<Window>();
-            return w && QApplication::activeModalWidget() == w && holdsInputFocus(w);
-        },
-        [caption] {
-            auto* b = buttonOf<QAbstractButton>(visible<Window>(), caption);
-            ASSERT_NE(b, nullptr) << caption.toStdString();
-            xtest::clickAt(b, middle(b));
-        });
-}
-
-// Once a dialog of the preview has closed, Escape closes the preview.
-template <class Dialog>
-void escapeAfter(xtest::RealUser& user)
-{
-    user.then(
-        "input focus back on the preview",
-        [] {
-            auto* preview = visible<report::PreviewWindow>();
-            return !visible<Dialog>() && preview && holdsInputFocus(preview);
-        },
-        [] { xtest::keys({"Escape"}); });
-}
 
 TEST_P(KeysAfterWindowsTest, KeysReachTheMainWindowsList)
 {

@@ -3,10 +3,12 @@
 // report preview and Qt's texts in Portuguese, as the program starts them; the user's folders temporary.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLocale>
 #include <QTreeWidget>
 #include <memory>
+#include <string>
 
 #include "RealUser.h"
 #include "XServer.h"
@@ -64,6 +66,36 @@ protected:
                 QTreeWidget* list = PrincipalPrev->lstBIMESTRAIS;
                 clickAt(list->viewport(), list->visualItemRect(list->topLevelItem(item)).center());
             });
+    }
+
+    // Waits for a modal window of the class to hold the input focus, then clicks its button of that caption.
+    template <class Window>
+    static void clickIn(RealUser& user, const std::string& name, const QString& caption)
+    {
+        user.then(
+            name,
+            [] {
+                Window* w = visible<Window>();
+                return w && QApplication::activeModalWidget() == w && holdsInputFocus(w);
+            },
+            [caption] {
+                auto* b = buttonOf<QAbstractButton>(visible<Window>(), caption);
+                ASSERT_NE(b, nullptr) << caption.toStdString();
+                clickAt(b, b->rect().center());
+            });
+    }
+
+    // Once a dialog of the preview has closed, Escape closes the preview.
+    template <class Dialog>
+    static void escapeAfter(RealUser& user)
+    {
+        user.then(
+            "input focus back on the preview",
+            [] {
+                auto* preview = visible<report::PreviewWindow>();
+                return !visible<Dialog>() && preview && holdsInputFocus(preview);
+            },
+            [] { keys({"Escape"}); });
     }
 
     testsupport::UserFolders folders;

@@ -75,51 +75,19 @@ protected:
     }
 
     // The preview of Annex II, opened with a click on the list, then its button of that caption clicked.
-    void openPreviewAndClick(xtest::RealUser& user, const QString& button)
+    static void openPreviewAndClick(xtest::RealUser& user, const QString& button)
     {
         clickItem(user, 0);
-        user.then(
-            "choice dialog",
-            [] {
-                auto* d = visible<ui::ChoiceDialog>();
-                return d && holdsInputFocus(d);
-            },
-            [] {
-                auto* b = buttonOf<QAbstractButton>(visible<ui::ChoiceDialog>(), "&Visualizar");
-                ASSERT_NE(b, nullptr);
-                xtest::clickAt(b, middle(b));
-            });
-        user.then(
-            "preview",
-            [] {
-                auto* p = visible<report::PreviewWindow>();
-                return p && holdsInputFocus(p);
-            },
-            [button] {
-                auto* b = buttonOf<QAbstractButton>(visible<report::PreviewWindow>(), button);
-                ASSERT_NE(b, nullptr) << button.toStdString();
-                xtest::clickAt(b, middle(b));
-            });
+        clickIn<ui::ChoiceDialog>(user, "choice dialog", "&Visualizar");
+        clickIn<report::PreviewWindow>(user, "preview", button);
     }
 
     // Clicks "Cancelar" in the dialog, then Escape closes the preview.
     template <class Dialog>
     static void cancelAndClosePreview(xtest::RealUser& user)
     {
-        user.then(
-            "dialog cancelled", [] { return visible<Dialog>() != nullptr; },
-            [] {
-                auto* b = buttonOf<QAbstractButton>(visible<Dialog>(), "Cancelar");
-                ASSERT_NE(b, nullptr);
-                xtest::clickAt(b, middle(b));
-            });
-        user.then(
-            "preview closed",
-            [] {
-                auto* p = visible<report::PreviewWindow>();
-                return !visible<Dialog>() && p && holdsInputFocus(p);
-            },
-            [] { xtest::keys({"Escape"}); });
+        clickIn<Dialog>(user, "dialog cancelled", "Cancelar");
+        escapeAfter<Dialog>(user);
     }
 
     QString documents;
