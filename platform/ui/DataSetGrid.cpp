@@ -206,7 +206,9 @@ void DataSetGrid::holdEditor(QWidget* editor)
     const QPointer<QWidget> held(editor);
     editor->setFocus(Qt::OtherFocusReason);
     static_cast<DataSetDelegate*>(view_->itemDelegate())->takesText(editor, view_->currentIndex(), true);
+    // Where no window manager gives the activation back after a box, the form takes it itself.
     if (!held || openEditor() != held) return;
+    if (!held->isActiveWindow()) held->activateWindow();
     held->setFocus(Qt::OtherFocusReason);
 }
 
