@@ -44,7 +44,12 @@ int main()
                     static_cast<unsigned long long>(statements[b]), times[b]);
     std::vector<double> sorted = times;
     std::sort(sorted.begin(), sorted.end());
-    if (!sorted.empty()) std::printf("median: %.1f ms\n", sorted[sorted.size() / 2]);
+    if (!sorted.empty()) {
+        // Of an even count, the mean of the two middle values.
+        const size_t m = sorted.size() / 2;
+        const double median = sorted.size() % 2 ? sorted[m] : (sorted[m - 1] + sorted[m]) / 2;
+        std::printf("median: %.1f ms\n", median);
+    }
     if (!dialogs.shown().empty()) std::printf("[a message was shown: %s]\n", dialogs.shown().front().text.c_str());
     return 0;
 }

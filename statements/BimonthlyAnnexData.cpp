@@ -1,6 +1,7 @@
 #include "statements/BimonthlyAnnexData.h"
 
 #include <QComboBox>
+#include <any>
 #include <map>
 #include <optional>
 #include <set>
@@ -120,38 +121,37 @@ void markLineKey(db::UpdateRow& Row)
 
 namespace {
 
-// What one store learned in its own transaction: whether the database holds the key table, and the lines
-// of each bimester stored when its first line was added (read again after a line is deleted).
+// What one store learned: whether the database holds the key table, and the lines of each bimester
+// stored when its first line was added (read again after a line is deleted).
 struct StoreMemo {
-    std::uint64_t serial = 0;
     std::optional<bool> keyTable;
     std::map<std::pair<std::string, std::int64_t>, std::set<std::pair<std::int64_t, std::int64_t>>> stored;
 };
 
-StoreMemo& memoOf(db::Transaction& Tr)
+StoreMemo& memoOf(db::UpdateRow& Row)
 {
-    static StoreMemo memo;
-    if (memo.serial != Tr.serial()) memo = StoreMemo{Tr.serial(), {}, {}};
-    return memo;
+    if (!Row.applyState->has_value()) Row.applyState->emplace<StoreMemo>();
+    return std::any_cast<StoreMemo&>(*Row.applyState);
 }
 
-bool hasKeyTable(db::Transaction& Tr)
+bool hasKeyTable(db::UpdateRow& Row)
 {
-    StoreMemo& memo = memoOf(Tr);
+    StoreMemo& memo = memoOf(Row);
     if (!memo.keyTable)
-        memo.keyTable =
-            !Tr.select("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'PREV_ANEXO_CHAVE'").rows.empty();
+        memo.keyTable = !Row.transaction->select("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'PREV_ANEXO_CHAVE'")
+                             .rows.empty();
     return *memo.keyTable;
 }
 
-const std::set<std::pair<std::int64_t, std::int64_t>>& linesStored(db::Transaction& Tr, const std::string& Table,
+const std::set<std::pair<std::int64_t, std::int64_t>>& linesStored(db::UpdateRow& Row, const std::string& Table,
                                                                      std::int64_t Bim)
 {
-    auto& stored = memoOf(Tr).stored;
+    auto& stored = memoOf(Row).stored;
     auto it = stored.find({Table, Bim});
     if (it == stored.end()) {
         std::set<std::pair<std::int64_t, std::int64_t>> lines;
-        for (const auto& r : Tr.select("SELECT GRUPO, SEQ FROM " + Table + " WHERE BIM = ?", {Value(Bim)}).rows)
+        for (const auto& r :
+             Row.transaction->select("SELECT GRUPO, SEQ FROM " + Table + " WHERE BIM = ?", {Value(Bim)}).rows)
             if (!r[0].isNull() && !r[1].isNull()) lines.insert({r[0].asInteger(), r[1].asInteger()});
         it = stored.emplace(std::make_pair(Table, Bim), std::move(lines)).first;
     }
@@ -160,9 +160,8 @@ const std::set<std::pair<std::int64_t, std::int64_t>>& linesStored(db::Transacti
 
 [[noreturn]] void lineStoredAlready(const std::vector<Value>& Chave)
 {
-    throw TDBXError("A linha " + Chave[2].asString() + "/" + Chave[3].asString() + " do bimestre " +
-                        Chave[1].asString() + " já está gravada em " + Chave[0].asString(),
-                    db::keyTakenStatus());
+    throw db::EKeyTaken("A linha " + Chave[2].asString() + "/" + Chave[3].asString() + " do bimestre " +
+                        Chave[1].asString() + " já está gravada em " + Chave[0].asString());
 }
 
 // Takes the line's key; false where this user may not use the key table.
@@ -174,7 +173,7 @@ bool takeKey(db::Transaction& Tr, const std::string& Table, const std::vector<Va
         return true;
     } catch (const TDBXError& e) {
         if (db::refusedForLackOfRights(e.statusCodes())) return false;
-        if (!db::refusedByConcurrentKey(e.statusCodes())) throw;
+        if (!db::refusedAsDuplicate(e.statusCodes()) && !db::refusedByLock(e.statusCodes())) throw;
         // A key left by a line since deleted, or by a line the database refused after its key was taken,
         // is taken over; a key whose line is stored, or that another store holds, is not.
         const TDBXError recusa = e;
@@ -187,8 +186,15 @@ bool takeKey(db::Transaction& Tr, const std::string& Table, const std::vector<Va
         } catch (const TDBXError& d) {
             if (!db::refusedForLackOfRights(d.statusCodes())) throw;
         }
-        if (livre == 0) throw recusa;
-        Tr.execute(toma, Chave);
+        if (livre == 0) throw db::EKeyTaken(recusa.what(), recusa.statusCodes());
+        try {
+            Tr.execute(toma, Chave);
+        } catch (const TDBXError& again) {
+            // Taken by another store since the stale key was removed.
+            if (db::refusedAsDuplicate(again.statusCodes()) || db::refusedByLock(again.statusCodes()))
+                throw db::EKeyTaken(again.what(), again.statusCodes());
+            throw;
+        }
         return true;
     }
 }
@@ -197,19 +203,19 @@ bool takeKey(db::Transaction& Tr, const std::string& Table, const std::vector<Va
 
 void claimLineKey(db::UpdateRow& Row, const std::string& Table)
 {
-    if (!Row.transaction || Row.kind == db::UpdateKind::Modify) return;
+    if (!Row.transaction || !Row.applyState || Row.kind == db::UpdateKind::Modify) return;
     if (Row.indexOf("BIM") < 0 || Row.indexOf("GRUPO") < 0 || Row.indexOf("SEQ") < 0) return;
     db::Transaction& tr = *Row.transaction;
     if (Row.kind == db::UpdateKind::Delete) {
-        memoOf(tr).stored.erase({Table, Row.oldValue("BIM").isNull() ? 0 : Row.oldValue("BIM").asInteger()});
+        memoOf(Row).stored.erase({Table, Row.oldValue("BIM").isNull() ? 0 : Row.oldValue("BIM").asInteger()});
         return;
     }
     const std::vector<Value> chave = {Value(Table), Row.newValue("BIM"), Row.newValue("GRUPO"), Row.newValue("SEQ")};
     for (size_t i = 1; i < chave.size(); ++i)
         if (chave[i].isNull()) return;
-    if (hasKeyTable(tr)) {
+    if (hasKeyTable(Row)) {
         // A line stored without its key (before the key table was made, or by a user who may not use it).
-        if (linesStored(tr, Table, chave[1].asInteger()).count({chave[2].asInteger(), chave[3].asInteger()}))
+        if (linesStored(Row, Table, chave[1].asInteger()).count({chave[2].asInteger(), chave[3].asInteger()}))
             lineStoredAlready(chave);
         if (takeKey(tr, Table, chave)) return;
     }

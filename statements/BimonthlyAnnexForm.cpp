@@ -44,13 +44,15 @@ constexpr int kEsperaGravacao = 5;
 // How many of the lines both users changed a message names.
 constexpr size_t kConflitosNomeados = 5;
 
-// The database's reasons (the first three that differ) and how many lines stayed unsaved.
-std::string refusedLinesText(const std::vector<std::string>& Motivos, int Recusadas)
+// The database's reasons (the first three that differ), how many lines it refused and how many stay
+// pending: a store is written whole or not at all.
+std::string refusedLinesText(const std::vector<std::string>& Motivos, int Recusadas, int Pendentes)
 {
     std::string texto;
     for (size_t i = 0; i < Motivos.size() && i < 3; ++i) texto += (i > 0 ? "\r\r" : "") + Motivos[i];
     if (Motivos.size() > 3) texto += "\r\r(e outros motivos)";
-    return texto + "\r\r" + std::to_string(Recusadas) + " linha(s) não foram gravadas e continuam pendentes.";
+    return texto + "\r\r" + std::to_string(Recusadas) + " linha(s) recusada(s). Nada foi gravado; as " +
+           std::to_string(Pendentes) + " linha(s) alteradas continuam pendentes.";
 }
 
 }  // namespace
@@ -132,12 +134,16 @@ bool BimonthlyAnnexForm::save(db::ClientDataSet& Lines, const std::function<void
             // A row without group was dropped by the posting guard; the rest is saved.
         }
     }
-    // A read-only database or a missing right refuses every line alike: the refusals are gathered and told once.
+    // The refusals are gathered and told once (a read-only database or a missing right refuses every line).
     std::vector<std::string> motivos;
     std::vector<std::int64_t> codigos;
-    Lines.OnReconcileError = [&](db::ClientDataSet&, const db::EReconcileError& E, db::UpdateKind,
+    Lines.OnReconcileError = [&](db::ClientDataSet& DataSet, const db::EReconcileError& E, db::UpdateKind,
                                  db::ReconcileAction& Action) {
-        if (std::find(motivos.begin(), motivos.end(), E.what()) == motivos.end()) motivos.push_back(E.what());
+        const std::string motivo =
+            E.rowNotFound() ? "A linha \"" + lineName(DataSet, DataSet.recNo() - 1) +
+                                  "\" não foi encontrada no banco de dados como foi lida."
+                            : std::string(E.what());
+        if (std::find(motivos.begin(), motivos.end(), motivo) == motivos.end()) motivos.push_back(motivo);
         if (codigos.empty()) codigos = E.statusCodes();
         Action = db::ReconcileAction::Skip;
     };
@@ -165,7 +171,7 @@ bool BimonthlyAnnexForm::save(db::ClientDataSet& Lines, const std::function<void
         return false;
     }
     if (gravacao.refused == 0) return true;
-    Report(db::EReconcileError(refusedLinesText(motivos, gravacao.refused), std::move(codigos)));
+    Report(db::EReconcileError(refusedLinesText(motivos, gravacao.refused, Lines.ChangeCount()), std::move(codigos)));
     return false;
 }
 
@@ -173,15 +179,16 @@ std::string BimonthlyAnnexForm::changedByBothText(const db::ClientDataSet& Lines
                                                   const std::vector<db::ClientDataSet::CellConflict>& Cells) const
 {
     if (Cells.empty()) return {};
-    const auto descricao = [&](int Row) {
-        return Lines.fieldIndex("DESCR") >= 0 ? Lines.valueAt(Row, "DESCR").asString() : std::string();
-    };
     std::string texto = "\r\rAlterado também por ele:";
     for (size_t i = 0; i < Cells.size() && i < kConflitosNomeados; ++i) {
         const db::ClientDataSet::CellConflict& c = Cells[i];
-        texto += "\r" + descricao(c.row);
-        if (c.field.empty()) {
+        texto += "\r" + lineName(Lines, c.row);
+        if (c.what == db::ClientDataSet::Met::DeletedHere) {
             texto += ": excluída aqui, alterada por ele";
+            continue;
+        }
+        if (c.what == db::ClientDataSet::Met::DeletedThere) {
+            texto += ": excluída por ele, alterada aqui";
             continue;
         }
         // The month (or other title) and the values as the grid shows them.
@@ -198,6 +205,18 @@ std::string BimonthlyAnnexForm::changedByBothText(const db::ClientDataSet& Lines
     }
     if (Cells.size() > kConflitosNomeados) texto += "\re mais " + std::to_string(Cells.size() - kConflitosNomeados);
     return texto;
+}
+
+std::string BimonthlyAnnexForm::lineName(const db::ClientDataSet& Lines, int Row) const
+{
+    if (Lines.fieldIndex("DESCR") < 0 || Row < 0 || Row >= Lines.recordCount()) return {};
+    const std::string descricao = Lines.valueAt(Row, "DESCR").asString();
+    int iguais = 0;
+    for (int r = 0; r < Lines.recordCount(); ++r) iguais += Lines.valueAt(r, "DESCR").asString() == descricao;
+    const Value& grupo = Lines.valueAt(Row, "GRUPO");
+    if (iguais < 2 || grupo.isNull()) return descricao;
+    const std::string titulo = GroupTitle(static_cast<int>(grupo.asInteger()));
+    return descricao + " (" + (titulo.empty() ? "grupo " + grupo.asString() : titulo) + ")";
 }
 
 void BimonthlyAnnexForm::keepStartingLines()

@@ -71,9 +71,10 @@ protected:
     void showMonthsAndFilter(int Bimestre);
 
     // Posts a pending edit (a row without group is dropped by the posting guard) and stores every
-    // change in one transaction, under the wait cursor while another user's store in progress is waited
-    // for. The rows the database refuses stay pending and are told once through Report, whose error
-    // holds the database's reasons and how many lines stayed unsaved; false when a row was refused.
+    // change in one transaction, whole or not at all, under the wait cursor while another user's store in
+    // progress is waited for. A row the database refuses leaves everything unwritten and pending; it is
+    // told once through Report, whose error holds the database's reasons, how many lines it refused and
+    // how many stay pending; false then.
     // A store that meets another user's store writes nothing: Reload reads the stored lines again (the
     // module's initialisation), what was typed here is put back over them as pending changes, and the
     // user is told what happened instead, with the lines where the other user's store met what was typed
@@ -107,12 +108,18 @@ protected:
     // Escape and the window's close box go the way of the cancel button.
     void reject() override;
 
+    // The title of the report's section that prints a group ("" when there is none).
+    virtual std::string GroupTitle(int) const { return {}; }
+
 private:
     // The lines where another user's store met what was typed here, to be checked: each line's description,
     // the column's title and both values as the grid shows them, or a line deleted here that the other user
     // changed (shown again); the first few, then how many more. Empty when there are none.
     std::string changedByBothText(const db::ClientDataSet& Lines,
                                   const std::vector<db::ClientDataSet::CellConflict>& Cells) const;
+    // How a message names a line: its description, with its group's title where another line has the same
+    // description ("Outras (II. Despesa)").
+    std::string lineName(const db::ClientDataSet& Lines, int Row) const;
     // Takes the lines as the initialisation left them as the base of what is typed.
     void keepStartingLines();
 

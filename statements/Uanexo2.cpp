@@ -50,6 +50,11 @@ void Tfrmanexo2::btnOkClick()
     if (salvo) closeWith(ui::Button::Ok);
 }
 
+std::string Tfrmanexo2::GroupTitle(int Grupo) const
+{
+    return TdmPrevAnexoIV::TituloGrupo(Grupo);
+}
+
 void Tfrmanexo2::BtnCancelarClick()
 {
     db::ClientDataSet& mes = dmPrevAnexoIV->CDSMES;

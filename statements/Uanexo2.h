@@ -19,6 +19,7 @@ public:
     void BitBtn1Click() override;
     void btnOkClick() override;
     void BtnCancelarClick() override;
+    std::string GroupTitle(int Grupo) const override;
     // The colours of a cell of DBGrid1: odd and even rows, blue for groups above 3, the
     // selected or focused cell highlighted.
     static ui::CellColours DBGrid1DrawColumnCell(const db::ClientDataSet& DataSet, int Row, int Column,

@@ -51,6 +51,11 @@ void Tfrmanexo4::btnOkClick()
     if (salvo) closeWith(ui::Button::Ok);
 }
 
+std::string Tfrmanexo4::GroupTitle(int Grupo) const
+{
+    return TdmPrevAnexoII::TituloGrupo(Grupo);
+}
+
 void Tfrmanexo4::BtnCancelarClick()
 {
     // No keeps the changes pending and the form open.

@@ -59,6 +59,18 @@ std::array<db::ClientDataSet*, 6> TdmPrevAnexoII::Grupos()
     return {&CDSGRUPO1, &CDSGRUPO2, &CDSGRUPO3, &CDSGRUPO4, &CDSGRUPO5, &CDSGRUPO6};
 }
 
+std::string TdmPrevAnexoII::TituloGrupo(int GRUPO)
+{
+    switch (GRUPO) {
+    case 1: return "I. Receita";
+    case 2: return "II. Despesa";
+    case 3: return "III. Resultado Previdenciário (I-II)";
+    case 4: return "Quantitativo";
+    case 5: return "Alíquotas";
+    default: return {};
+    }
+}
+
 const std::vector<TdmPrevAnexoII::LinhaFixa>& TdmPrevAnexoII::LinhasFixas()
 {
     // GRUPO, SEQ, DESCR, filter under the 2018 codification, filter otherwise, SOBRESCREVE.

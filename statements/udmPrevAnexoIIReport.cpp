@@ -60,33 +60,33 @@ report::Document TdmPrevAnexoII::relatorio()
     corpo.add(id);
 
     // The five sections.
-    const report::Section secaoReceita = amountSection(receita, "I. Receita", p.M1, p.M2, true);
-    amountsOfLine("Totais de I. Receita", [&] { secaoReceita.layout(corpo); });
-    const report::Section secaoDespesa = amountSection(despesa, "II. Despesa", p.M1, p.M2, true);
-    amountsOfLine("Totais de II. Despesa", [&] { secaoDespesa.layout(corpo); });
+    const report::Section secaoReceita = amountSection(receita, TituloGrupo(1), p.M1, p.M2, true);
+    amountsOfLine("Totais de " + TituloGrupo(1), [&] { secaoReceita.layout(corpo); });
+    const report::Section secaoDespesa = amountSection(despesa, TituloGrupo(2), p.M1, p.M2, true);
+    amountsOfLine("Totais de " + TituloGrupo(2), [&] { secaoDespesa.layout(corpo); });
 
     // ppTitleBand3BeforePrint: the result I - II of each month.
     const std::vector<Currency> PPR = secaoReceita.totals(), PPD = secaoDespesa.totals();
     auto soma = [](const std::vector<Currency>& s, size_t i) { return i < s.size() ? s[i] : Currency(); };
-    const auto [V1, V2] = amountsOfLine("III. Resultado Previdenciário (I-II)", [&] {
+    const auto [V1, V2] = amountsOfLine(TituloGrupo(3), [&] {
         return std::pair{amount(soma(PPR, 0) - soma(PPD, 0)), amount(soma(PPR, 1) - soma(PPD, 1))};
     });
 
     report::Section secaoResultado;
     secaoResultado.rowCount = resultado.size();
-    secaoResultado.title = amountTitle("III. Resultado Previdenciário (I-II)", V1, V2);
+    secaoResultado.title = amountTitle(TituloGrupo(3), V1, V2);
     secaoResultado.detail = amountDetail(resultado, true);
     secaoResultado.layout(corpo);
 
     report::Section secaoQuantitativo;
     secaoQuantitativo.rowCount = quantitativo.size();
-    secaoQuantitativo.title = amountTitle("Quantitativo", "", "");
+    secaoQuantitativo.title = amountTitle(TituloGrupo(4), "", "");
     secaoQuantitativo.detail = amountDetail(quantitativo, false);
     secaoQuantitativo.layout(corpo);
 
     report::Section secaoAliquotas;
     secaoAliquotas.rowCount = aliquotas.size();
-    secaoAliquotas.title = amountTitle("Alíquotas", "", "");
+    secaoAliquotas.title = amountTitle(TituloGrupo(5), "", "");
     secaoAliquotas.detail = amountDetail(aliquotas, false);
     secaoAliquotas.summary = [&](const report::GroupContext&, double largura) {
         Band b(largura);

@@ -53,6 +53,16 @@ std::array<db::ClientDataSet*, 5> TdmPrevAnexoIV::Secoes()
     return {&CDSGRUPO1, &CDSGRUPO2, &CDSGRUPO3, &CDSOBS1, &CDSOBS2};
 }
 
+std::string TdmPrevAnexoIV::TituloGrupo(int GRUPO)
+{
+    switch (GRUPO) {
+    case 1: return "1. Contribuições Repassadas";
+    case 2: return "2. Pagamentos Diretos";
+    case 4: return "1. Valores Retidos";
+    default: return {};
+    }
+}
+
 const std::vector<TdmPrevAnexoIV::LinhaFixa>& TdmPrevAnexoIV::LinhasFixas()
 {
     // GRUPO, SEQ, DESCR, filter under the 2018 codification, filter otherwise, SOBRESCREVE.

@@ -24,6 +24,8 @@ public:
     using LinhaFixa = bimonthly::FixedLine;
     // The fixed lines in the order they are written into a bimester.
     static const std::vector<LinhaFixa>& LinhasFixas();
+    // The title of the report's section that prints a group's lines ("" for a group no section prints).
+    static std::string TituloGrupo(int GRUPO);
 
     // Loads the chosen bimester into CDSMES and writes the fixed lines into it (nothing is saved).
     void Inicializa_AnexoIV();

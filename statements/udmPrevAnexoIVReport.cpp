@@ -99,8 +99,8 @@ report::Document TdmPrevAnexoIV::relatorio()
     ente.setMinHeight(y + 0.5);
     corpo.add(ente);
 
-    secao(repassadas, "1. Contribuições Repassadas", true);
-    secao(diretos, "2. Pagamentos Diretos", false);
+    secao(repassadas, TituloGrupo(1), true);
+    secao(diretos, TituloGrupo(2), false);
     corpo.add(certificado("3. Certificado do Ente", kCertificadoEnte));
     corpo.add(representante("4. Representante Legal", "ENTE_"));
     corpo.add(textoObservacao(obsEnte));
@@ -119,7 +119,7 @@ report::Document TdmPrevAnexoIV::relatorio()
     unidade.setMinHeight(y + 0.5);
     corpo.add(unidade);
 
-    secao(retidos, "1. Valores Retidos", true);
+    secao(retidos, TituloGrupo(4), true);
     corpo.add(certificado("2. Certificado da Unidade Gestora", kCertificadoUnidade));
     corpo.add(representante("3. Representante Legal", "UNIDADE_"));
     corpo.add(textoObservacao(obsUnidade));

@@ -875,17 +875,40 @@ ClientDataSet::StoreResult ClientDataSet::ApplyUpdatesWhole(const std::string& k
         }
         return held > 0;
     };
-    const Provider::ApplyResult result = apply(-1, true, lockWaitSeconds, own);
+    UpdateRow stopped;
+    const Provider::ApplyResult result = apply(-1, true, lockWaitSeconds, keyFields, own, &stopped);
     if (result.conflict == StoreConflict::None) return StoreResult{result.errorCount, StoreConflict::None, {}};
+    const bool notFound = result.errors[result.attempted - 1]->rowNotFound;
     const DataPacket before = readRows();
     std::vector<CellConflict> cells = reloadKeepingTyped(keyFields, reload);
     if (!sameRows(before, readRows())) return StoreResult{0, result.conflict, std::move(cells)};
-    // Rows read again just as before: the other transaction has not committed what it holds.
+    // Rows read again just as before: nobody changed them. A row not found as read never will be; a key or
+    // lock met is held by a transaction that has not committed.
+    if (notFound) {
+        refuseAsNotFound(stopped, keyColumns);
+        return StoreResult{1, StoreConflict::None, {}};
+    }
     return StoreResult{0, StoreConflict::StillLocked, {}};
 }
 
+void ClientDataSet::refuseAsNotFound(const UpdateRow& row, const std::vector<size_t>& keyColumns)
+{
+    for (size_t i : view_) {
+        bool same = true;
+        for (size_t c : keyColumns) same = same && rows_[i].original[c] == row.oldValues[c];
+        if (!same) continue;
+        moveTo(rows_[i].id);
+        break;
+    }
+    ReconcileAction action = ReconcileAction::Skip;
+    if (OnReconcileError)
+        OnReconcileError(*this, EReconcileError("Record not found or changed by another user", {}, true), row.kind,
+                         action);
+}
+
 Provider::ApplyResult ClientDataSet::apply(int maxErrors, bool whole, int lockWaitSeconds,
-                                          const Provider::OwnRefusal& own)
+                                          const std::string& keyFields, const Provider::OwnRefusal& own,
+                                          UpdateRow* stopped)
 {
     checkActive();
     checkBrowseMode();
@@ -923,10 +946,14 @@ Provider::ApplyResult ClientDataSet::apply(int maxErrors, bool whole, int lockWa
     }
 
     const std::string command = openedCommand_.empty() ? commandText : openedCommand_;
-    Provider::ApplyResult result = whole ? provider->applyWhole(command, updates, lockWaitSeconds, own)
-                                         : provider->applyUpdates(command, updates, maxErrors, lockWaitSeconds);
+    Provider::ApplyResult result =
+        whole ? provider->applyWhole(command, updates, lockWaitSeconds, text::split(keyFields, ';'), own)
+              : provider->applyUpdates(command, updates, maxErrors, lockWaitSeconds);
     // Met another user's work: nothing was written and every change stays as it is.
-    if (result.conflict != StoreConflict::None) return result;
+    if (result.conflict != StoreConflict::None) {
+        if (stopped) *stopped = updates[result.attempted - 1];
+        return result;
+    }
 
     std::uint64_t current = currentId();
     if (result.committed)
@@ -937,7 +964,8 @@ Provider::ApplyResult ClientDataSet::apply(int maxErrors, bool whole, int lockWa
 
     for (size_t i = 0; i < result.attempted; ++i) {
         if (!result.errors[i]) continue;
-        EReconcileError error(result.errors[i]->message, result.errors[i]->statusCodes);
+        EReconcileError error(result.errors[i]->message, result.errors[i]->statusCodes,
+                              result.errors[i]->rowNotFound);
         ReconcileAction action = ReconcileAction::Skip;
         if (OnReconcileError) {
             moveTo(ids[i]);
@@ -1034,77 +1062,259 @@ bool sameValue(const Value& a, const Value& b)
 
 }  // namespace
 
+// What was typed into one row since the typing base, as reloadKeepingTyped puts it back.
+struct ClientDataSet::TypedChange {
+    enum class Kind { Same, Edit, Delete, Add };
+    Kind kind = Kind::Same;
+    std::vector<Value> key;
+    int occurrence = 0;               // its place among the rows of its key
+    std::vector<Value> values;        // the row as it is here
+    std::vector<size_t> columns;      // Edit: the columns typed
+    std::uint64_t order = 0;          // when it was typed
+    std::vector<Value> base;          // the row of the base; empty for a row added
+    bool stored = false;              // read from the table
+    std::uint64_t target = 0;         // the row read again that it goes to; 0: none
+    bool whole = false;               // put back whole: added here, or gone from the table
+    Met met = Met::Field;             // DeletedHere, DeletedThere: how the row met the other's work
+    bool metRow = false;              // the row itself is told (met)
+    std::vector<CellConflict> fields;  // the fields both changed (row unset)
+};
+
+namespace {
+
+using Key = std::vector<Value>;
+
+Key keyOf(const std::vector<Value>& values, const std::vector<size_t>& keyColumns)
+{
+    Key k;
+    for (size_t c : keyColumns) k.push_back(values[c]);
+    return k;
+}
+
+// How many rows of each key have been met (keys in order of arrival; Value has no ordering).
+class KeyCounts {
+public:
+    int next(const Key& k)
+    {
+        for (auto& [key, n] : counts_)
+            if (key == k) return n++;
+        counts_.emplace_back(k, 1);
+        return 0;
+    }
+
+private:
+    std::vector<std::pair<Key, int>> counts_;
+};
+
+}  // namespace
+
+bool ClientDataSet::storedRow(std::uint64_t id) const
+{
+    const size_t at = rowIndex(id);
+    return at < rows_.size() && rows_[at].status != UpdateStatus::Inserted;
+}
+
+// Each row of the base with what was typed into it (Edit), or deleted (Delete); the rows added since (Add).
+// In the order they were typed.
+std::vector<ClientDataSet::TypedChange> ClientDataSet::typedSinceBase(const std::vector<size_t>& keyColumns) const
+{
+    using Kind = TypedChange::Kind;
+    std::vector<TypedChange> typed;
+    KeyCounts counts;
+    for (const BaseRow& b : typingBase_) {
+        TypedChange t;
+        t.key = keyOf(b.values, keyColumns);
+        t.occurrence = counts.next(t.key);
+        t.base = b.values;
+        const size_t at = rowIndex(b.id);
+        if (at == rows_.size() || rows_[at].status == UpdateStatus::Deleted) {
+            t.kind = Kind::Delete;
+            t.order = at == rows_.size() ? 0 : rows_[at].changeSeq;
+            t.stored = at < rows_.size();
+            typed.push_back(std::move(t));
+            continue;
+        }
+        const Row& r = rows_[at];
+        for (size_t c = 0; c < r.values.size() && c < b.values.size(); ++c)
+            if (!sameAsLeft(r.values[c], b.values[c])) t.columns.push_back(c);
+        t.kind = t.columns.empty() ? Kind::Same : Kind::Edit;
+        t.values = r.values;
+        t.order = r.changeSeq;
+        t.stored = r.status != UpdateStatus::Inserted;
+        typed.push_back(std::move(t));
+    }
+    for (size_t i : view_) {
+        const Row& r = rows_[i];
+        const bool inBase = std::any_of(typingBase_.begin(), typingBase_.end(),
+                                        [&](const BaseRow& b) { return b.id == r.id; });
+        if (inBase) continue;
+        TypedChange t;
+        t.kind = Kind::Add;
+        t.key = keyOf(r.values, keyColumns);
+        t.values = r.values;
+        t.order = r.changeSeq;
+        t.whole = true;
+        typed.push_back(std::move(t));
+    }
+    std::stable_sort(typed.begin(), typed.end(),
+                     [](const TypedChange& a, const TypedChange& b) { return a.order < b.order; });
+    return typed;
+}
+
+void ClientDataSet::readAgain(const std::function<void()>& reload)
+{
+    if (reload) {
+        reload();
+    } else {
+        close();
+        open();
+    }
+    keepTypingBase();
+}
+
+// The rows read again that the changes go to, found before anything moves them: a row of the base by its
+// key and place; a row added over a row of its key deleted here (the two make one), else over one that no
+// row of the base goes to (stored by the other user meanwhile), else nowhere (it is added).
+void ClientDataSet::matchByKey(std::vector<TypedChange>& typed, const std::vector<size_t>& keyColumns) const
+{
+    using Kind = TypedChange::Kind;
+    const auto goesTo = [&](std::uint64_t id) {
+        return std::any_of(typed.begin(), typed.end(), [id](const TypedChange& t) { return t.target == id; });
+    };
+    for (TypedChange& t : typed) {
+        if (t.kind == Kind::Add) continue;
+        int n = t.occurrence;
+        for (size_t i : view_)
+            if (keyOf(rows_[i].values, keyColumns) == t.key && n-- == 0) {
+                t.target = rows_[i].id;
+                break;
+            }
+    }
+    for (TypedChange& t : typed) {
+        if (t.kind != Kind::Add) continue;
+        for (TypedChange& d : typed)
+            if (d.kind == Kind::Delete && d.target != 0 && d.key == t.key) {
+                t.target = d.target;
+                t.base = d.base;
+                d.target = 0;
+                break;
+            }
+        for (size_t i = 0; t.target == 0 && i < view_.size(); ++i) {
+            const Row& r = rows_[view_[i]];
+            if (!goesTo(r.id) && keyOf(r.values, keyColumns) == t.key) t.target = r.id;
+        }
+    }
+}
+
+// What the other user did where this user typed, as read, before anything is put back: a field typed here
+// read again with a value neither the base's nor the typed one; a row deleted here read again changed,
+// which stays as read; a row typed into that the other deleted, which comes back whole.
+void ClientDataSet::changedByBoth(std::vector<TypedChange>& typed, const std::vector<FieldDef>& typedColumns) const
+{
+    using Kind = TypedChange::Kind;
+    const auto readColumn = [&](const std::string& fieldName) {
+        for (size_t c = 0; c < columns_.size(); ++c)
+            if (text::sameText(columns_[c].name, fieldName)) return c;
+        return columns_.size();
+    };
+    for (TypedChange& t : typed) {
+        if (t.kind == Kind::Same || t.base.empty()) continue;
+        const bool goneThere = t.stored && (t.target == 0 || !storedRow(t.target));
+        if (t.kind == Kind::Edit && goneThere) {
+            t.whole = true;
+            t.met = Met::DeletedThere;
+            t.metRow = true;
+            continue;
+        }
+        // Deleted here and there: it stays deleted, whatever the reading added again.
+        if (t.target == 0 || (t.kind == Kind::Delete && goneThere)) continue;
+        const std::vector<Value>& now = rows_[rowIndex(t.target)].values;
+        bool changed = false;
+        for (size_t c = 0; c < t.base.size() && c < typedColumns.size(); ++c) {
+            const size_t n = readColumn(typedColumns[c].name);
+            if (n == columns_.size() || sameValue(now[n], t.base[c])) continue;
+            changed = true;
+            if (t.kind != Kind::Delete && c < t.values.size() && !sameAsLeft(t.values[c], t.base[c]) &&
+                !sameValue(now[n], t.values[c]))
+                t.fields.push_back(CellConflict{-1, Met::Field, typedColumns[c].name, now[n], t.values[c]});
+        }
+        if (t.kind == Kind::Delete && changed) {
+            t.kind = Kind::Same;
+            t.met = Met::DeletedHere;
+            t.metRow = true;
+        }
+    }
+}
+
+// Puts each change back in the order it was typed; a row appended is the change's target from then on.
+void ClientDataSet::putBack(std::vector<TypedChange>& typed, const std::vector<FieldDef>& typedColumns)
+{
+    using Kind = TypedChange::Kind;
+    for (TypedChange& t : typed) {
+        if (t.kind == Kind::Same) continue;
+        const bool there = t.target != 0 && viewPos(t.target) >= 0;
+        if (t.kind == Kind::Delete) {
+            if (!there) continue;
+            setRecNo(viewPos(t.target) + 1);
+            deleteRecord();
+            continue;
+        }
+        if (there) {
+            setRecNo(viewPos(t.target) + 1);
+            edit();
+        } else {
+            append();  // added here, or typed into a row no longer there
+            t.target = currentId();
+        }
+        const bool whole = t.whole || !there;
+        for (size_t c = 0; c < t.values.size(); ++c) {
+            if (!whole && std::find(t.columns.begin(), t.columns.end(), c) == t.columns.end()) continue;
+            const int f = fieldIndex(typedColumns[c].name);
+            if (f >= 0) field(f).setValue(t.values[c]);
+        }
+        post();
+    }
+}
+
+// Where the reading met what was typed, in the order of the rows shown.
+std::vector<ClientDataSet::CellConflict> ClientDataSet::metCells(const std::vector<TypedChange>& typed) const
+{
+    std::vector<CellConflict> cells;
+    for (const TypedChange& t : typed) {
+        const int row = viewPos(t.target);
+        if (t.metRow) cells.push_back(CellConflict{row, t.met, {}, {}, {}});
+        for (CellConflict c : t.fields) {
+            c.row = row;
+            cells.push_back(std::move(c));
+        }
+    }
+    std::stable_sort(cells.begin(), cells.end(),
+                     [](const CellConflict& a, const CellConflict& b) { return a.row < b.row; });
+    return cells;
+}
+
 std::vector<ClientDataSet::CellConflict> ClientDataSet::reloadKeepingTyped(const std::string& keyFields,
                                                                          const std::function<void()>& reload)
 {
     checkActive();
     checkBrowseMode();
     const std::vector<size_t> keyColumns = this->keyColumns(keyFields);
-    using Key = std::vector<Value>;
-    const auto keyOf = [&](const std::vector<Value>& values) {
-        Key k;
-        for (size_t c : keyColumns) k.push_back(values[c]);
-        return k;
-    };
-    // How many rows of each key have been met (keys in order of arrival; Value has no ordering).
-    using Counts = std::vector<std::pair<Key, int>>;
-    const auto next = [](Counts& counts, const Key& k) -> int {
-        for (auto& [key, n] : counts)
-            if (key == k) return n++;
-        counts.emplace_back(k, 1);
-        return 0;
-    };
-
-    // Each row of the base, found again by its key and its place among the rows of that key, with what was
-    // typed into it (Edit), or deleted (Delete); the rows added since (Add, whole). Put back in the order
-    // they were typed. Each keeps the base it was typed over, to tell what the other user changed.
-    enum class Kind { Same, Edit, Delete, Add };
-    struct Typed {
-        Kind kind;
-        Key key;
-        int occurrence;
-        std::vector<Value> values;
-        std::vector<size_t> columns;  // Edit: the columns typed
-        std::uint64_t order = 0;      // when it was typed
-        std::uint64_t target = 0;     // the row read again that it goes to; 0: none
-        std::vector<Value> base;      // the row of the base; empty for a row added
-    };
-    std::vector<Typed> typed;
+    std::vector<TypedChange> typed = typedSinceBase(keyColumns);
     const std::vector<FieldDef> typedColumns = columns_;
-    Counts counts;
-    for (const BaseRow& b : typingBase_) {
-        const Key k = keyOf(b.values);
-        const int n = next(counts, k);
-        const size_t at = rowIndex(b.id);
-        if (at == rows_.size() || rows_[at].status == UpdateStatus::Deleted) {
-            const std::uint64_t order = at == rows_.size() ? 0 : rows_[at].changeSeq;
-            typed.push_back(Typed{Kind::Delete, k, n, {}, {}, order, 0, b.values});
-            continue;
-        }
-        const Row& r = rows_[at];
-        std::vector<size_t> columns;
-        for (size_t c = 0; c < r.values.size() && c < b.values.size(); ++c)
-            if (!sameAsLeft(r.values[c], b.values[c])) columns.push_back(c);
-        const Kind kind = columns.empty() ? Kind::Same : Kind::Edit;
-        typed.push_back(Typed{kind, k, n, r.values, std::move(columns), r.changeSeq, 0, b.values});
-    }
-    for (size_t i : view_) {
-        const Row& r = rows_[i];
-        const bool inBase = std::any_of(typingBase_.begin(), typingBase_.end(),
-                                        [&](const BaseRow& b) { return b.id == r.id; });
-        if (!inBase) typed.push_back(Typed{Kind::Add, keyOf(r.values), 0, r.values, {}, r.changeSeq, 0, {}});
-    }
-    std::stable_sort(typed.begin(), typed.end(), [](const Typed& a, const Typed& b) { return a.order < b.order; });
 
     // Should the reading or the putting back fail, the rows come back as they were, every change pending.
-    const std::vector<FieldDef> keptColumns = columns_;
     const std::vector<Row> keptRows = rows_;
     const std::vector<BaseRow> keptBase = typingBase_;
     const std::string keptCommand = openedCommand_;
     const std::uint64_t keptCurrent = currentId();
-    const auto restore = [&] {
+    try {
+        readAgain(reload);
+        matchByKey(typed, this->keyColumns(keyFields));
+        changedByBoth(typed, typedColumns);
+        putBack(typed, typedColumns);
+    } catch (...) {
         notify(DataSetChange::Kind::AboutToReset);
-        columns_ = keptColumns;
+        columns_ = typedColumns;
         rows_ = keptRows;
         typingBase_ = keptBase;
         openedCommand_ = keptCommand;
@@ -1116,112 +1326,10 @@ std::vector<ClientDataSet::CellConflict> ClientDataSet::reloadKeepingTyped(const
         moveTo(keptCurrent);
         eof_ = bof_ = view_.empty();
         notify(DataSetChange::Kind::Reset);
-    };
-    // What the other user's work met here, by row.
-    struct Met {
-        std::uint64_t id;
-        std::string field;
-        Value theirs, typed;
-    };
-    std::vector<Met> met;
-    try {
-        if (reload) {
-            reload();
-        } else {
-            close();
-            open();
-        }
-        keepTypingBase();
-
-        // The rows read again that the rows of the base go to, found before anything moves them; a row
-        // added goes over a row of its key deleted here (the two make one), else over one that no row of
-        // the base goes to (stored by the other user meanwhile), else it is added.
-        const auto goesTo = [&](std::uint64_t id) {
-            return std::any_of(typed.begin(), typed.end(), [id](const Typed& t) { return t.target == id; });
-        };
-        for (Typed& t : typed) {
-            if (t.kind == Kind::Add) continue;
-            int n = t.occurrence;
-            for (size_t i : view_)
-                if (keyOf(rows_[i].values) == t.key && n-- == 0) {
-                    t.target = rows_[i].id;
-                    break;
-                }
-        }
-        for (Typed& t : typed) {
-            if (t.kind != Kind::Add) continue;
-            for (Typed& d : typed)
-                if (d.kind == Kind::Delete && d.target != 0 && d.key == t.key) {
-                    t.target = d.target;
-                    t.base = d.base;
-                    d.target = 0;
-                    break;
-                }
-            for (size_t i = 0; t.target == 0 && i < view_.size(); ++i) {
-                const Row& r = rows_[view_[i]];
-                if (!goesTo(r.id) && keyOf(r.values) == t.key) t.target = r.id;
-            }
-        }
-
-        // What the other user changed where this user typed, as read, before anything is put back: a field
-        // typed here read again with a value neither the base's nor the typed one; a row deleted here read
-        // again changed, which stays as read.
-        const auto readColumn = [&](const std::string& fieldName) {
-            for (size_t c = 0; c < columns_.size(); ++c)
-                if (text::sameText(columns_[c].name, fieldName)) return c;
-            return columns_.size();
-        };
-        for (Typed& t : typed) {
-            if (t.kind == Kind::Same || t.target == 0 || t.base.empty()) continue;
-            const std::vector<Value>& now = rows_[rowIndex(t.target)].values;
-            bool changed = false;
-            for (size_t c = 0; c < t.base.size() && c < typedColumns.size(); ++c) {
-                const size_t n = readColumn(typedColumns[c].name);
-                if (n == columns_.size() || sameValue(now[n], t.base[c])) continue;
-                changed = true;
-                if (t.kind != Kind::Delete && c < t.values.size() && !sameAsLeft(t.values[c], t.base[c]) &&
-                    !sameValue(now[n], t.values[c]))
-                    met.push_back(Met{t.target, typedColumns[c].name, now[n], t.values[c]});
-            }
-            if (t.kind == Kind::Delete && changed) {
-                met.push_back(Met{t.target, {}, {}, {}});
-                t.kind = Kind::Same;
-            }
-        }
-
-        for (const Typed& t : typed) {
-            if (t.kind == Kind::Same) continue;
-            const bool there = t.target != 0 && viewPos(t.target) >= 0;
-            if (t.kind == Kind::Delete) {
-                if (!there) continue;
-                setRecNo(viewPos(t.target) + 1);
-                deleteRecord();
-                continue;
-            }
-            if (there) {
-                setRecNo(viewPos(t.target) + 1);
-                edit();
-            } else {
-                append();  // added here, or typed into a row no longer there: the whole row as it was here
-            }
-            const bool whole = t.kind == Kind::Add || !there;
-            for (size_t c = 0; c < t.values.size(); ++c) {
-                if (!whole && std::find(t.columns.begin(), t.columns.end(), c) == t.columns.end()) continue;
-                const int f = fieldIndex(typedColumns[c].name);
-                if (f >= 0) field(f).setValue(t.values[c]);
-            }
-            post();
-        }
-    } catch (...) {
-        restore();
         throw;
     }
     first();
-    std::vector<CellConflict> cells;
-    for (const Met& m : met) cells.push_back(CellConflict{viewPos(m.id), m.field, m.theirs, m.typed});
-    std::stable_sort(cells.begin(), cells.end(),
-                     [](const CellConflict& a, const CellConflict& b) { return a.row < b.row; });
-    return cells;
+    return metCells(typed);
 }
 
 void ClientDataSet::CancelUpdates()

@@ -34,16 +34,19 @@ struct LocateOptions {
     bool partialKey = false;       // texts only: the value is a prefix
 };
 
-// A row that the provider could not write: the database's message and status codes.
+// A row that the provider could not write: the database's message and status codes, or an update or
+// delete that found its row no longer as read.
 class EReconcileError : public EDatabaseError {
 public:
-    EReconcileError(const std::string& message, std::vector<std::int64_t> codes)
-        : EDatabaseError(message), codes_(std::move(codes)) {}
+    EReconcileError(const std::string& message, std::vector<std::int64_t> codes, bool rowNotFound = false)
+        : EDatabaseError(message), codes_(std::move(codes)), rowNotFound_(rowNotFound) {}
     const std::vector<std::int64_t>& statusCodes() const { return codes_; }
     std::int64_t errorCode() const { return codes_.empty() ? 0 : codes_.front(); }
+    bool rowNotFound() const { return rowNotFound_; }
 
 private:
     std::vector<std::int64_t> codes_;
+    bool rowNotFound_ = false;
 };
 
 // A text that a field cannot take for its kind, refused by the field as a data-set error:
@@ -186,23 +189,30 @@ public:
     // Returns the number of refused rows.
     int ApplyUpdates(int maxErrors);
     // A row where the other user's work met what was typed here, as reloadKeepingTyped found it.
-    struct CellConflict {
-        int row = -1;       // as shown after the reading (valueAt's count)
-        std::string field;  // a field both changed; empty: a row deleted here that the other changed, shown again
-        Value theirs;       // the field as the other user stored it
-        Value typed;        // the field as typed here, pending over it
+    enum class Met {
+        Field,         // a field both changed
+        DeletedHere,   // a row deleted here that the other changed: shown again as they stored it
+        DeletedThere,  // a row changed here that the other deleted: shown again whole as it was here
     };
-    // A store kept whole where another user meets it. Has the provider write every change in one
-    // transaction, waiting up to lockWaitSeconds for a lock another transaction holds (Provider::
-    // applyWhole). Where the store meets another transaction's work (a key taken, a row changed or removed
-    // since read, a lock still held) nothing is written and nothing is reconciled: the rows are read again
-    // with what was typed kept (reloadKeepingTyped) and the conflict is returned. When the rows read again
-    // are the rows read before, nothing another user did is to be seen: the other transaction still holds
-    // what it wrote (StillLocked). An added row refused for a key the store itself holds (keyFields,
-    // "BIM;GRUPO;SEQ": a row as read, or a row added before it) is refused as any other. Without a
-    // conflict, as ApplyUpdates(-1): the refused rows go to the reconcile callback and are counted. Nothing
-    // is committed while another transaction's work stands in the store's way. With a conflict, cells
-    // holds what the other user changed where this user changed it too (reloadKeepingTyped).
+    struct CellConflict {
+        int row = -1;  // as shown after the reading (valueAt's count)
+        Met what = Met::Field;
+        std::string field;  // Field: the field
+        Value theirs;       // Field: as the other user stored it
+        Value typed;        // Field: as typed here, pending over it
+    };
+    // A store written whole or not at all. Has the provider write every change in one transaction,
+    // waiting up to lockWaitSeconds for a lock another transaction holds (Provider::applyWhole, the rows'
+    // key given by keyFields, "BIM;GRUPO;SEQ"). Where the store meets another transaction's work (a key
+    // taken, a row changed or removed since read, a lock waited for in vain) nothing is written and
+    // nothing is reconciled: the rows are read again with what was typed kept (reloadKeepingTyped) and
+    // the conflict is returned, with cells holding what the other user changed where this user changed it
+    // too. When the rows read again are the rows read before, nothing another user did is to be seen: a
+    // key or lock met is still held by the other transaction (StillLocked); a row not found as read can
+    // never be found so, and is refused as any other row. An added row refused for a key the store itself
+    // holds (a row as read, or a row added before it) is refused as any other. Any other refusal writes
+    // nothing either: the refused rows go to the reconcile callback and are counted, every change stays
+    // pending.
     struct StoreResult {
         int refused = 0;
         StoreConflict conflict = StoreConflict::None;
@@ -214,15 +224,16 @@ public:
     // the rows as read count; a row once written counts as it was written.
     void keepTypingBase();
     // Reads the rows again (reload; close and open when none is given), takes them as the new typing
-    // base and puts back, as pending changes, what was typed since the former base: each field given
-    // another value, into the row it was typed into, found again by keyFields ("BIM;GRUPO;SEQ") and its
-    // place among the rows of that key; a row typed into and no longer there, whole; each row deleted,
-    // unless it was read again changed (another user's change is not deleted unseen: the row shows as
-    // read); a row added, whole, over a row of its key deleted here or one that none of the former rows
-    // goes to, else as a new row. The changes are put back in the order they were made. A cell only opened
-    // and left (an empty text where nothing was) is no change. Returns the rows where the reading met what
-    // was typed: each field typed here that was read again with a value neither the former base's nor the
-    // typed one, and each deleted row shown again. A reading or putting back that fails leaves the rows and
+    // base and puts back, as pending changes, what was typed since the former base, in the order it was
+    // typed. Each row is found again by keyFields ("BIM;GRUPO;SEQ") and its place among the rows of that
+    // key. A row typed into gets the fields typed; a row typed into that was read from the table and is no
+    // longer stored there (gone, or only added again by reload) comes back whole as it was here; a row
+    // deleted here is deleted again, unless it was read again changed (another user's change is not
+    // deleted unseen); a row added goes, whole, over a row of its key deleted here or one that none of the
+    // former rows goes to, else it is added. A cell only opened and left (an empty text where nothing was)
+    // is no change. Returns where the reading met what was typed: each field typed here that was read
+    // again with a value neither the former base's nor the typed one, each deleted row shown again, each
+    // row typed into that the other deleted. A reading or putting back that fails leaves the rows and
     // their changes as they were.
     std::vector<CellConflict> reloadKeepingTyped(const std::string& keyFields,
                                                  const std::function<void()>& reload = {});
@@ -284,7 +295,20 @@ private:
     std::map<std::string, Value> params_;  // upper-case names
     std::string openedCommand_;
 
-    Provider::ApplyResult apply(int maxErrors, bool whole, int lockWaitSeconds, const Provider::OwnRefusal& own = {});
+    // stopped: the row a whole store stopped at, when it met another's work.
+    Provider::ApplyResult apply(int maxErrors, bool whole, int lockWaitSeconds, const std::string& keyFields = {},
+                                const Provider::OwnRefusal& own = {}, UpdateRow* stopped = nullptr);
+    // The steps of reloadKeepingTyped.
+    struct TypedChange;
+    std::vector<TypedChange> typedSinceBase(const std::vector<size_t>& keyColumns) const;
+    void readAgain(const std::function<void()>& reload);
+    void matchByKey(std::vector<TypedChange>& typed, const std::vector<size_t>& keyColumns) const;
+    void changedByBoth(std::vector<TypedChange>& typed, const std::vector<FieldDef>& typedColumns) const;
+    void putBack(std::vector<TypedChange>& typed, const std::vector<FieldDef>& typedColumns);
+    std::vector<CellConflict> metCells(const std::vector<TypedChange>& typed) const;
+    bool storedRow(std::uint64_t id) const;  // read from the table, not added here
+    // A row not found as read, refused as any other: told to the reconcile callback on its row.
+    void refuseAsNotFound(const UpdateRow& row, const std::vector<size_t>& keyColumns);
     std::vector<size_t> keyColumns(const std::string& keyFields);  // the columns of "A;B;C"
     DataPacket readRows() const;  // the rows as read, in the data set's order
     static bool sameRows(const DataPacket& a, const DataPacket& b);

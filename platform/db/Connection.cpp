@@ -212,20 +212,19 @@ bool refusedForLackOfRights(const std::vector<std::int64_t>& statusCodes)
     return hasAnyCode(statusCodes, {isc_no_priv, isc_dyn_no_priv});
 }
 
-bool refusedByConcurrentKey(const std::vector<std::int64_t>& statusCodes)
+bool refusedAsDuplicate(const std::vector<std::int64_t>& statusCodes)
 {
-    return hasAnyCode(statusCodes,
-                      {isc_unique_key_violation, isc_no_dup, isc_lock_conflict, isc_deadlock, isc_update_conflict});
+    return hasAnyCode(statusCodes, {isc_unique_key_violation, isc_no_dup});
+}
+
+bool refusedByLock(const std::vector<std::int64_t>& statusCodes)
+{
+    return hasAnyCode(statusCodes, {isc_lock_conflict, isc_deadlock, isc_update_conflict});
 }
 
 bool refusedAsReadOnly(const std::vector<std::int64_t>& statusCodes)
 {
     return hasAnyCode(statusCodes, {isc_read_only_database, isc_read_only_trans});
-}
-
-std::vector<std::int64_t> keyTakenStatus()
-{
-    return {isc_unique_key_violation};
 }
 
 }  // namespace db

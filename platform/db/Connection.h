@@ -81,16 +81,16 @@ void shutdownClient();
 // Firebird reads a user's rights once per attachment: a statement refused for lack of rights is refused
 // again on that attachment after the right is granted, and passes on a new one.
 bool refusedForLackOfRights(const std::vector<std::int64_t>& statusCodes);
-// A unique key that another transaction holds, committed or not, or a row that it changed and has not
-// committed.
-bool refusedByConcurrentKey(const std::vector<std::int64_t>& statusCodes);
+// A value that a unique key or index holds already, committed by another transaction or held by one past
+// the lock wait, or written before by the same transaction.
+bool refusedAsDuplicate(const std::vector<std::int64_t>& statusCodes);
+// A row that another transaction changed or holds (the lock waited for in vain, or changed during the wait).
+bool refusedByLock(const std::vector<std::int64_t>& statusCodes);
 // Statements this process has prepared and run, for measurements.
 std::uint64_t statementsRun();
 
 // A change refused because the database is read-only.
 bool refusedAsReadOnly(const std::vector<std::int64_t>& statusCodes);
-// The status of an insert refused for a unique key taken, for a refusal of that kind raised by our code.
-std::vector<std::int64_t> keyTakenStatus();
 
 // Tells whether the Firebird client library named by a configuration value can be loaded.
 // Windows names ("fbclient.dll", any case) stand for libfbclient.so.2.

@@ -9,6 +9,7 @@
 // statement touches at most one row ("ROWS 1"): in a table without a key, two rows with the same
 // values are two rows in memory too, and changing or deleting one of them changes exactly one.
 // A statement that finds no row fails with "Record not found or changed by another user".
+#include <any>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "platform/core/DataPacket.h"
+#include "platform/core/Exceptions.h"
 
 namespace db {
 
@@ -41,6 +43,9 @@ struct UpdateRow {
     std::vector<Value> newValues;  // as posted; empty for a delete
     std::vector<ProviderFlags> flags;
     Transaction* transaction = nullptr;  // the transaction of the running apply
+    // What a BeforeUpdateRecord handler keeps from one row to the next of the running apply: empty at its
+    // first row, gone with it.
+    std::any* applyState = nullptr;
 
     int indexOf(const std::string& field) const;  // without regard to case; -1 when missing
     // EDatabaseError "Field '<field>' not found" when missing; null when the row has no such side.
@@ -63,11 +68,24 @@ enum class StoreConflict {
     StillLocked,  // another transaction still held what the store writes when the wait ran out
 };
 
+// Raised by a BeforeUpdateRecord handler that keeps the keys of the rows apart from their table: the key
+// of the row being added is taken by another transaction (committed, or holding it).
+class EKeyTaken : public EDatabaseError {
+public:
+    explicit EKeyTaken(const std::string& message, std::vector<std::int64_t> codes = {})
+        : EDatabaseError(message), codes_(std::move(codes)) {}
+    const std::vector<std::int64_t>& statusCodes() const { return codes_; }
+
+private:
+    std::vector<std::int64_t> codes_;
+};
+
 // Why the database refused a row: its message and every status code it sent.
 struct UpdateError {
     std::string message;
     std::vector<std::int64_t> statusCodes;
     bool rowNotFound = false;  // an update or delete found its row no longer as read
+    bool keyTaken = false;     // EKeyTaken
 };
 
 class Provider {
@@ -107,18 +125,19 @@ public:
     // lockWaitSeconds > 0: the transaction waits that long for a lock another transaction holds.
     ApplyResult applyUpdates(const std::string& commandText, std::vector<UpdateRow>& rows, int maxErrors,
                              int lockWaitSeconds = 0);
-    // As applyUpdates with no limit on refused rows, but all or nothing where the store meets another
-    // transaction's work: it waits up to lockWaitSeconds (one at the least) for a lock another
-    // transaction holds, and a row refused for a key taken, a row changed or removed since read, or a
-    // lock still held stops the writing and rolls everything back (conflict says KeyTaken or RowChanged;
-    // that row's error is set, the rows after it are not tried), unless own says the refusal is the
-    // store's own. Rows refused for any other reason are left out and the rest is committed.
+    // All rows or none. Waits up to lockWaitSeconds (one at the least) for a lock another transaction
+    // holds. A row that meets another transaction's work stops the writing (conflict says KeyTaken or
+    // RowChanged; that row's error is set, the rows after it are not tried): an added row whose key is
+    // taken (EKeyTaken from the handler, or a duplicate of exactly keyFields, the rows' key), a row to
+    // update or delete no longer found as read, or a lock waited for in vain; unless own says the refusal
+    // is the store's own. Any other refusal is an ordinary one: the rows after it are still tried, so that
+    // every reason is known, and nothing is committed.
     ApplyResult applyWhole(const std::string& commandText, std::vector<UpdateRow>& rows, int lockWaitSeconds,
-                           const OwnRefusal& own = {});
+                           const std::vector<std::string>& keyFields, const OwnRefusal& own = {});
 
 private:
     ApplyResult apply(const std::string& commandText, std::vector<UpdateRow>& rows, int maxErrors, bool whole,
-                      int lockWaitSeconds, const OwnRefusal& own);
+                      int lockWaitSeconds, const std::vector<std::string>& keyFields, const OwnRefusal& own);
 };
 
 // The first table named after FROM in a select ("" when there is none); a quoted name keeps its

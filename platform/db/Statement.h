@@ -18,6 +18,5 @@ DataPacket run(Connection& conn, const std::string& sql, const std::vector<Value
 // The same inside tra, which stays open; affected receives the rows a DML statement touched.
 DataPacket runIn(Connection& conn, Firebird::ITransaction* tra, const std::string& sql,
                  const std::vector<Value>& params, std::uint64_t* affected = nullptr);
-std::uint64_t statementsRun();
 }  // namespace detail
 }  // namespace db

@@ -1,7 +1,5 @@
 #include "platform/db/Transaction.h"
 
-#include <atomic>
-
 #include "platform/core/Exceptions.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Firebird.h"
@@ -9,11 +7,7 @@
 
 namespace db {
 
-namespace {
-std::atomic<std::uint64_t> lastSerial{0};
-}
-
-Transaction::Transaction(Connection& connection, int lockWaitSeconds) : conn_(connection), serial_(++lastSerial)
+Transaction::Transaction(Connection& connection, int lockWaitSeconds) : conn_(connection)
 {
     conn_.connect();
     tra_ = conn_.startTransaction(lockWaitSeconds);

@@ -34,16 +34,12 @@ public:
     void rollback();
     bool active() const { return tra_ != nullptr; }
     Connection& connection() { return conn_; }
-    // A number no other transaction of the process has had: what a caller learned within one
-    // transaction can be told from what it learned in another.
-    std::uint64_t serial() const { return serial_; }
 
 private:
     Firebird::ITransaction* handle();
 
     Connection& conn_;
     Firebird::ITransaction* tra_ = nullptr;
-    std::uint64_t serial_;
 };
 
 }  // namespace db

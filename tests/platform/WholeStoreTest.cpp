@@ -1,5 +1,5 @@
 // A store kept whole: where it meets another transaction's work it writes nothing, reads the rows again
-// and keeps what was typed pending over them; rows refused for other reasons are left out as ever.
+// and keeps what was typed pending over them; a row refused for any other reason writes nothing either.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -140,7 +140,8 @@ TEST_F(WholeStoreTest, AnotherStoreInProgressIsWaitedForAndToldWhenItOutlastsThe
     EXPECT_EQ(stored(), (Strings{"1 v 0", "2 meu 0", "3 novo 0"}));
 }
 
-TEST_F(WholeStoreTest, RowsRefusedForAnotherReasonAreLeftOutAndTheRestIsWritten)
+// Every refused row is told, the rows after the first refusal are still tried, and nothing is written.
+TEST_F(WholeStoreTest, RowsRefusedForAnotherReasonWriteNothing)
 {
     set(1, "V", "x");
     set(2, "V", "ok");
@@ -150,8 +151,40 @@ TEST_F(WholeStoreTest, RowsRefusedForAnotherReasonAreLeftOutAndTheRestIsWritten)
     EXPECT_EQ(r.refused, 2);
     ASSERT_EQ(recusas.size(), 2u);
     EXPECT_NE(recusas[0].find("SEM_X"), std::string::npos) << recusas[0];
-    EXPECT_EQ(stored(), (Strings{"1 v 0", "2 ok 0"}));
-    EXPECT_EQ(cds.ChangeCount(), 2) << "the refused rows stay pending";
+    EXPECT_NE(recusas[1].find("SEM_X"), std::string::npos) << recusas[1];
+    EXPECT_EQ(stored(), (Strings{"1 v 0", "2 v 0"})) << "not even the row accepted";
+    EXPECT_EQ(shown(), (Strings{"1 x 0", "2 ok 0", "3 x 0"}));
+    EXPECT_EQ(cds.ChangeCount(), 3) << "every change stays pending";
+
+    set(1, "V", "um");
+    set(3, "V", "tres");
+    EXPECT_EQ(cds.ApplyUpdatesWhole("K", 2).refused, 0);
+    EXPECT_EQ(stored(), (Strings{"1 um 0", "2 ok 0", "3 tres 0"}));
+}
+
+// A unique index on another column than the key: its refusal is the database's, not another store met.
+TEST_F(WholeStoreTest, DuplicateOfAnotherUniqueIndexIsAnOrdinaryRefusal)
+{
+    conn.execute("UPDATE LINHAS SET V = 'a' WHERE K = 1");
+    conn.execute("CREATE UNIQUE INDEX LINHAS_V ON LINHAS (V)");
+    cds.close();
+    cds.open();
+    for (const bool added : {false, true}) {
+        SCOPED_TRACE(added ? "added" : "changed");
+        recusas.clear();
+        cds.CancelUpdates();
+        if (added)
+            append(3, "a");
+        else
+            set(2, "V", "a");
+        const auto r = cds.ApplyUpdatesWhole("K", 2);
+        EXPECT_EQ(r.conflict, db::StoreConflict::None);
+        EXPECT_EQ(r.refused, 1);
+        ASSERT_EQ(recusas.size(), 1u);
+        EXPECT_NE(recusas[0].find("LINHAS_V"), std::string::npos) << recusas[0];
+        EXPECT_EQ(stored(), (Strings{"1 a 0", "2 v 0"}));
+        EXPECT_EQ(cds.ChangeCount(), 1);
+    }
 }
 
 // An update that meets another user's update still running: refused as still locked when that outlasts the
@@ -184,9 +217,9 @@ TEST_F(WholeStoreTest, UpdateMeetingAnUpdateInProgress)
     EXPECT_EQ(stored(), (Strings{"1 meu 0", "2 dele 4"}));
 }
 
-// A store that wrote some rows and had others refused: the rows written are no longer typed, so a later
-// conflict does not put them back over what another user wrote since.
-TEST_F(WholeStoreTest, RowsWrittenByAnEarlierStoreAreNotTypedAgain)
+// A store refused for a reason of the database's own wrote nothing: everything typed before it is still
+// typed when a later store meets another user's, and goes back over what that user wrote.
+TEST_F(WholeStoreTest, ChangesOfARefusedStoreAreStillTypedAtTheNextConflict)
 {
     cds.keepTypingBase();
     set(1, "V", "meu");
@@ -196,11 +229,11 @@ TEST_F(WholeStoreTest, RowsWrittenByAnEarlierStoreAreNotTypedAgain)
     outro.execute("UPDATE LINHAS SET W = 8 WHERE K = 2");
     set(2, "V", "ok");
     EXPECT_EQ(cds.ApplyUpdatesWhole("K", 2).conflict, db::StoreConflict::RowChanged);
-    EXPECT_EQ(shown(), (Strings{"1 dele 9", "2 ok 8"}));
-    EXPECT_EQ(cds.ChangeCount(), 1);
+    EXPECT_EQ(shown(), (Strings{"1 meu 9", "2 ok 8"}));
+    EXPECT_EQ(cds.ChangeCount(), 2);
 }
 
-// A key twice among this store's own rows is no other user's doing: told as any refusal, the rest written.
+// A key twice among this store's own rows is no other user's doing: told as any refusal, nothing written.
 TEST_F(WholeStoreTest, OwnDuplicateKeyIsAnOrdinaryRefusal)
 {
     set(1, "V", "meu");
@@ -211,8 +244,8 @@ TEST_F(WholeStoreTest, OwnDuplicateKeyIsAnOrdinaryRefusal)
     EXPECT_EQ(r.refused, 1);
     ASSERT_EQ(recusas.size(), 1u);
     EXPECT_NE(recusas[0].find("PRIMARY or UNIQUE KEY"), std::string::npos) << recusas[0];
-    EXPECT_EQ(stored(), (Strings{"1 meu 0", "2 v 0", "3 um 0"}));
-    EXPECT_EQ(cds.ChangeCount(), 1);
+    EXPECT_EQ(stored(), (Strings{"1 v 0", "2 v 0"}));
+    EXPECT_EQ(cds.ChangeCount(), 3);
 }
 
 // Rows deleted, added again with the same key, or deleted among rows of equal keys: each goes back to the
@@ -400,26 +433,35 @@ TEST_F(WholeStoreTest, SlowOwnRefusalIsAnOrdinaryRefusal)
     const auto r = cds.ApplyUpdatesWhole("K", 2);
     EXPECT_EQ(r.conflict, db::StoreConflict::None);
     EXPECT_EQ(r.refused, 1);
-    EXPECT_EQ(stored(), (Strings{"1 v 0", "2 meu 0", "3 um 0"}));
+    EXPECT_EQ(stored(), (Strings{"1 v 0", "2 v 0"}));
     ASSERT_EQ(recusas.size(), 1u);
     EXPECT_NE(recusas[0].find("violation of PRIMARY or UNIQUE KEY constraint"), std::string::npos) << recusas[0];
 }
 
-// A row not found as read, though the rows read again show nothing changed: nothing is written and the
-// store is told as still met (the next store tries again).
-TEST_F(WholeStoreTest, RowNotFoundThoughNothingIsSeenChangedWritesNothing)
+// A row not found as read, though the rows read again show nothing changed, can never be found so: it is
+// refused as any other row, on its own row, and nothing is written.
+TEST_F(WholeStoreTest, RowNotFoundThoughNothingIsSeenChangedIsAnOrdinaryRefusal)
 {
-    set(1, "V", "meu");
     set(2, "V", "outro");
+    set(1, "V", "meu");
     provider.BeforeUpdateRecord = [&](db::Provider&, db::UpdateRow& row, db::UpdateKind kind, bool&) {
         if (kind == db::UpdateKind::Modify && row.oldValue("K").asInteger() == 1)
             row.oldValues[static_cast<size_t>(row.indexOf("V"))] = Value(std::string("nunca"));
     };
-    const auto r = cds.ApplyUpdatesWhole("K", 2);
-    EXPECT_EQ(r.conflict, db::StoreConflict::StillLocked);
-    EXPECT_EQ(stored(), (Strings{"1 v 0", "2 v 0"}));
-    EXPECT_TRUE(recusas.empty());
-    EXPECT_EQ(cds.ChangeCount(), 2);
+    std::vector<std::pair<bool, std::string>> recusadas;  // not found, the row's K
+    cds.OnReconcileError = [&](db::ClientDataSet& ds, const db::EReconcileError& e, db::UpdateKind,
+                               db::ReconcileAction&) {
+        recusadas.emplace_back(e.rowNotFound(), ds.fieldByName("K").asString());
+    };
+    for (int vez = 1; vez <= 2; ++vez) {
+        const auto r = cds.ApplyUpdatesWhole("K", 2);
+        EXPECT_EQ(r.conflict, db::StoreConflict::None);
+        EXPECT_EQ(r.refused, 1);
+        EXPECT_EQ(recusadas, (std::vector<std::pair<bool, std::string>>(vez, {true, "1"})));
+        EXPECT_EQ(stored(), (Strings{"1 v 0", "2 v 0"}));
+        EXPECT_EQ(shown(), (Strings{"1 meu 0", "2 outro 0"}));
+        EXPECT_EQ(cds.ChangeCount(), 2);
+    }
 }
 
 // Two added rows of one key, the key committed by another store: neither is the store's own refusal.
@@ -452,7 +494,10 @@ Strings met(const db::ClientDataSet::StoreResult& r)
     Strings out;
     for (const auto& c : r.cells)
         out.push_back(std::to_string(c.row) +
-                      (c.field.empty() ? "" : " " + c.field + " " + c.theirs.asString() + " " + c.typed.asString()));
+                      (c.what == db::ClientDataSet::Met::DeletedHere    ? std::string(" deleted here")
+                       : c.what == db::ClientDataSet::Met::DeletedThere ? std::string(" deleted there")
+                                                                        : " " + c.field + " " + c.theirs.asString() +
+                                                                              " " + c.typed.asString()));
     return out;
 }
 
@@ -474,10 +519,38 @@ TEST_F(WholeStoreTest, RowDeletedHereAndChangedMeanwhileShowsAgainAsStored)
     EXPECT_EQ(r.conflict, db::StoreConflict::RowChanged);
     EXPECT_EQ(shown(), (Strings{"2 dele 9", "3 meu 0"}));
     EXPECT_EQ(cds.ChangeCount(), 2) << "the row nobody changed stays deleted";
-    EXPECT_EQ(met(r), (Strings{"0"}));
+    EXPECT_EQ(met(r), (Strings{"0 deleted here"}));
 
     ASSERT_EQ(cds.ApplyUpdatesWhole("K", 2).conflict, db::StoreConflict::None);
     EXPECT_EQ(stored(), (Strings{"2 dele 9", "3 meu 0"}));
+}
+
+// A row changed here that another user deleted meanwhile comes back whole as it was here, whether the
+// reading adds it again (as a form's fixed lines are) or not, and is told; the next store writes it whole.
+TEST_F(WholeStoreTest, RowChangedHereAndDeletedMeanwhileComesBackWholeAndIsTold)
+{
+    for (const bool readingAddsIt : {false, true}) {
+        SCOPED_TRACE(readingAddsIt ? "added again by the reading" : "gone");
+        conn.execute("DELETE FROM LINHAS");
+        conn.execute("INSERT INTO LINHAS (K, V, W) VALUES (1, 'v', 5)");
+        conn.execute("INSERT INTO LINHAS (K, V, W) VALUES (2, 'v', 0)");
+        cds.close();
+        cds.open();
+        cds.keepTypingBase();
+        set(1, "V", "meu");
+        outro.execute("DELETE FROM LINHAS WHERE K = 1");
+        const auto r = cds.ApplyUpdatesWhole("K", 2, [&] {
+            cds.close();
+            cds.open();
+            if (readingAddsIt && !cds.locate("K", {1})) append(1, "");
+        });
+        EXPECT_EQ(r.conflict, db::StoreConflict::RowChanged);
+        EXPECT_EQ(met(r), (Strings{"1 deleted there"})) << "the row added again, after the others";
+        EXPECT_EQ(shown(), (Strings{"1 meu 5", "2 v 0"})) << "what was read, with what was typed over it";
+        EXPECT_EQ(cds.ChangeCount(), 1);
+        ASSERT_EQ(cds.ApplyUpdatesWhole("K", 2).conflict, db::StoreConflict::None);
+        EXPECT_EQ(stored(), (Strings{"1 meu 5", "2 v 0"}));
+    }
 }
 
 // Fields both users changed are told with both values, in the order of the rows; a field only the other

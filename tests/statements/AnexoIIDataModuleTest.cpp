@@ -399,7 +399,8 @@ TEST_F(AnexoIITest, RowRefusedByTheDatabaseIsReportedAndStaysPendingWithTheFormO
         dialogs.answer(Button::Ok);
         form.btnOk->click();
         EXPECT_EQ(form.ModalResult, Button::None) << "the form stays open";
-        EXPECT_EQ(mes().ChangeCount(), 1);
+        EXPECT_EQ(mes().ChangeCount(), 37) << "nothing stored, every line pending";
+        EXPECT_EQ(stored().rows.size(), 0u);
         locate(3, 20);
         EXPECT_EQ(mes().updateStatus(), db::UpdateStatus::Inserted);
         EXPECT_EQ(mes().fieldByName("VALOR2").asDouble(), 5000000.0);

@@ -273,7 +273,8 @@ TEST_F(AnexoIIITest, RowRefusedByTheDatabaseIsReportedAndStaysPendingWithTheForm
         dialogs.answer(Button::Ok);
         form.btnOk->click();
         EXPECT_EQ(form.ModalResult, Button::None) << "the form stays open";
-        EXPECT_EQ(mes().ChangeCount(), 1);
+        EXPECT_EQ(mes().ChangeCount(), 15) << "nothing stored, every line pending";
+        EXPECT_EQ(stored().rows.size(), 0u);
         const int r = row(1, 20);
         mes().setRecNo(r + 1);
         EXPECT_EQ(mes().updateStatus(), db::UpdateStatus::Inserted);

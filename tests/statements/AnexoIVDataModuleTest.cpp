@@ -346,7 +346,8 @@ TEST_F(AnexoIVTest, RowRefusedByTheDatabaseIsReportedAndStaysPendingWithTheFormO
         dialogs.answer(Button::Ok);
         form.btnOk->click();
         EXPECT_EQ(form.ModalResult, Button::None) << "the form stays open";
-        EXPECT_EQ(mes().ChangeCount(), 1);
+        EXPECT_EQ(mes().ChangeCount(), 11) << "nothing stored, every line pending";
+        EXPECT_EQ(stored().rows.size(), 0u);
         locate(1, 20);
         EXPECT_EQ(mes().updateStatus(), db::UpdateStatus::Inserted);
         EXPECT_EQ(mes().fieldByName("VALOR2").asDouble(), 5000000.0);
@@ -356,7 +357,7 @@ TEST_F(AnexoIVTest, RowRefusedByTheDatabaseIsReportedAndStaysPendingWithTheFormO
         dialogs.answer(Button::Ok);
         form.BtnCancelar->click();
         EXPECT_EQ(form.ModalResult, Button::None);
-        EXPECT_EQ(mes().ChangeCount(), 1);
+        EXPECT_EQ(mes().ChangeCount(), 11);
 
         // Corrected, it is saved.
         setValor(1, 20, "VALOR2", 500.0);

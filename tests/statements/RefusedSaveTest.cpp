@@ -1,6 +1,7 @@
-// A save that the database refuses as a whole (a read-only database, a missing right): each
-// confirmation shows one message with the database's reason and how many lines stayed unsaved;
-// the lines stay pending and the form open, and once the cause is gone the same confirmation saves them all.
+// A save that the database refuses, as a whole (a read-only database, a missing right) or for one line (a
+// trigger, a unique index of the site's own): each confirmation shows one message with the database's
+// reason, how many lines it refused and that nothing was saved; every line stays pending and the form
+// open, and once the cause is gone the same confirmation saves them all.
 #include <QLineEdit>
 #include <QTest>
 
@@ -31,6 +32,7 @@ struct Causa {
     void (*impoe)(testdb::Installation&, const std::string& tabela);
     // Takes the cause away while the entry form is open.
     void (*remove)(testdb::Installation&, const std::string& tabela);
+    int recusadas = 0;  // the lines it refuses; 0: every line
 };
 
 const Causa kSomenteLeitura = {
@@ -46,6 +48,30 @@ const Causa kSomenteLeitura = {
 const Causa kSemCriarTabela = {
     "NoCreateRight", "",
     [](testdb::Installation& i, const std::string&) { i.exec("REVOKE CREATE TABLE FROM PUBLIC"); }, nullptr};
+
+// A site's own rule: a trigger that refuses one line of Annex II.
+const Causa kGatilho = {
+    "TriggerRefusingOneLine",
+    "exception 1\nLINHA_RECUSADA\nLinha recusada pela regra do município\nAt trigger 'PREV_ANEXO4_REGRA' line: 1, "
+    "col: 114",
+    [](testdb::Installation& inst, const std::string&) {
+        inst.exec("CREATE EXCEPTION LINHA_RECUSADA 'Linha recusada pela regra do município'");
+        inst.exec("GRANT USAGE ON EXCEPTION LINHA_RECUSADA TO PUBLIC");
+        inst.exec("CREATE TRIGGER PREV_ANEXO4_REGRA FOR PREV_ANEXO4 BEFORE INSERT AS BEGIN IF (NEW.GRUPO = 2 AND "
+                  "NEW.SEQ = 10) THEN EXCEPTION LINHA_RECUSADA; END");
+    },
+    [](testdb::Installation& inst, const std::string&) { inst.exec("DROP TRIGGER PREV_ANEXO4_REGRA"); }, 1};
+
+// A unique index of the site's own, over a column it added: Annex II has two lines "Outras".
+const Causa kIndiceProprio = {
+    "UniqueIndexOfTheSite",
+    "attempt to store duplicate value (visible to active transactions) in unique index \"PREV_ANEXO4_DESCR\"\n"
+    "Problematic key value is (\"EXERCICIO\" = 2018, \"BIM\" = 3, \"DESCR\" = 'Outras')",
+    [](testdb::Installation& inst, const std::string&) {
+        inst.exec("ALTER TABLE PREV_ANEXO4 ADD EXERCICIO INTEGER DEFAULT 2018");
+        inst.exec("CREATE UNIQUE INDEX PREV_ANEXO4_DESCR ON PREV_ANEXO4 (EXERCICIO, BIM, DESCR)");
+    },
+    [](testdb::Installation& inst, const std::string&) { inst.exec("DROP INDEX PREV_ANEXO4_DESCR"); }, 1};
 
 const Causa kSemPermissao = {
     "MissingGrant", "no permission for INSERT access to TABLE PREV_ANEXO4",
@@ -79,8 +105,9 @@ protected:
                            const std::string& caption, ui::Icon icon)
     {
         const std::string aviso = std::string("Atenção: O seguinte erro ocorreu: \r\r") + causa.motivo + "\r\r" +
-                                  std::to_string(linhas) +
-                                  " linha(s) não foram gravadas e continuam pendentes.\r\rOperação Cancelada !!!";
+                                  std::to_string(causa.recusadas ? causa.recusadas : linhas) +
+                                  " linha(s) recusada(s). Nada foi gravado; as " + std::to_string(linhas) +
+                                  " linha(s) alteradas continuam pendentes.\r\rOperação Cancelada !!!";
         form.show();
         ASSERT_EQ(this->mes().ChangeCount(), linhas) << "the fixed lines of a new bimester wait to be saved";
         const size_t antes = this->dialogs.shown().size();
@@ -95,7 +122,8 @@ protected:
             EXPECT_EQ(d.buttons, std::vector<Button>{Button::Ok});
             EXPECT_EQ(form.ModalResult, Button::None) << "the form stays open";
             EXPECT_TRUE(form.isVisible());
-            EXPECT_EQ(this->mes().ChangeCount(), linhas) << "every refused line stays pending";
+            EXPECT_EQ(this->mes().ChangeCount(), linhas) << "every line stays pending";
+            EXPECT_EQ(this->stored().rows.size(), 0u) << "nothing stored";
         }
 
         causa.remove(*this->inst, tabela);
@@ -119,7 +147,8 @@ TEST_P(AnexoIIRefusedSaveTest, EachOkShowsOneMessageWithTheReasonAndTheUnsavedCo
     EXPECT_EQ(stored().rows.size(), 37u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Causes, AnexoIIRefusedSaveTest, ::testing::Values(kSomenteLeitura, kSemPermissao),
+INSTANTIATE_TEST_SUITE_P(Causes, AnexoIIRefusedSaveTest,
+                         ::testing::Values(kSomenteLeitura, kSemPermissao, kGatilho, kIndiceProprio),
                          [](const auto& info) { return std::string(info.param.nome); });
 
 // "&Ok" with an amount still in its cell editor on a read-only database: the one message counts the
@@ -145,7 +174,8 @@ TEST_F(AnexoIIEditingRefusedSaveTest, TypedAmountStaysPendingAndIsSavedLater)
         ASSERT_EQ(dialogs.shown().size(), 1u);
         EXPECT_EQ(dialogs.shown()[0].text,
                   "Atenção: O seguinte erro ocorreu: \r\rattempted update on read-only database\r\r"
-                  "37 linha(s) não foram gravadas e continuam pendentes.\r\rOperação Cancelada !!!");
+                  "37 linha(s) recusada(s). Nada foi gravado; as 37 linha(s) alteradas continuam pendentes.\r\r"
+                  "Operação Cancelada !!!");
         EXPECT_EQ(form.ModalResult, Button::None);
         EXPECT_EQ(form.DataSource2->data(celula).toString(), "55,50");
         EXPECT_EQ(mes().ChangeCount(), 37);
@@ -212,7 +242,7 @@ TEST_F(AnexoIIIRefusedSaveTest, MissingGrantShowsOneMessagePerOkUntilGranted)
 }
 
 // Lines refused for different reasons: each reason once, in the order the lines were written, and
-// the count of every refused line; the accepted lines are saved.
+// the count of every refused line; nothing is saved until every line is accepted.
 TEST_F(AnexoIITest, RefusedLinesNameEachReasonOnce)
 {
     install("2018");
@@ -228,8 +258,8 @@ TEST_F(AnexoIITest, RefusedLinesNameEachReasonOnce)
         dialogs.answer(Button::Ok);
         QTest::mouseClick(form.btnOk, Qt::LeftButton);
         EXPECT_EQ(form.ModalResult, Button::None);
-        EXPECT_EQ(mes().ChangeCount(), 3);
-        EXPECT_EQ(stored().rows.size(), 34u);
+        EXPECT_EQ(mes().ChangeCount(), 37);
+        EXPECT_EQ(stored().rows.size(), 0u);
 
         // Corrected, they are saved.
         setValor(1, 10, "VALOR1", 500.0);
@@ -243,7 +273,8 @@ TEST_F(AnexoIITest, RefusedLinesNameEachReasonOnce)
               "Atenção: O seguinte erro ocorreu: \r\r"
               "Operation violates CHECK constraint LIMITE_MES1 on view or table PREV_ANEXO4\nAt trigger 'CHECK_1'\r\r"
               "Operation violates CHECK constraint LIMITE_MES2 on view or table PREV_ANEXO4\nAt trigger 'CHECK_3'\r\r"
-              "3 linha(s) não foram gravadas e continuam pendentes.\r\rOperação Cancelada !!!");
+              "3 linha(s) recusada(s). Nada foi gravado; as 37 linha(s) alteradas continuam pendentes.\r\r"
+              "Operação Cancelada !!!");
     EXPECT_EQ(stored().rows.size(), 37u);
     EXPECT_EQ(stored("WHERE GRUPO = 1 AND SEQ = 30").rows.at(0)[5].asDouble(), 700.0);
 }
@@ -407,6 +438,72 @@ TEST_F(KeyTableMissingTest, KeyTableMadeAfterTheStartGuardsTheNextStoresInBothOr
     ASSERT_EQ(chaves.rows.size(), 2u) << "every line stored with its key";
     EXPECT_EQ(chaves.rows[0][0].asString() + " " + chaves.rows[0][1].asString(), "PREV_ANEXO2 11");
     EXPECT_EQ(chaves.rows[1][0].asString() + " " + chaves.rows[1][1].asString(), "PREV_ANEXO4 37");
+}
+
+// One workstation stores a bimester without the key table, the table is made, and the same workstation's
+// next store takes the keys of its lines: the key table is looked for by each store.
+TEST_F(KeyTableMissingTest, KeyTableMadeBetweenTwoStoresOfOneWorkstationTakesTheNextStoresKeys)
+{
+    install("2018");
+    prepare(kSemCriarTabela, "", false);
+    run([&] {
+        for (const int bimestre : {2, 3}) {
+            if (bimestre == 3) makeKeyTable(*inst);
+            PrincipalPrev->cbBim->setCurrentIndex(bimestre);
+            std::unique_ptr<twousers::Usuario> u = twousers::kAnexoII(nullptr);
+            twousers::confirma(*u);
+            EXPECT_EQ(u->form->ModalResult, Button::Ok);
+        }
+        EXPECT_TRUE(dialogs.shown().empty());
+    });
+    const DataPacket chaves = select("SELECT BIM, COUNT(*) FROM PREV_ANEXO_CHAVE GROUP BY BIM");
+    ASSERT_EQ(chaves.rows.size(), 1u) << "the keys of the second store only";
+    EXPECT_EQ(chaves.rows[0][0].asString() + " " + chaves.rows[0][1].asString(), "4 37");
+}
+
+// A line that can never be found as it was read while nobody changed it (here the provider is given
+// another caption than the one read): an ordinary refusal, in Portuguese, never another user's store.
+using RowNotFoundTest = RefusedSave<anexo2::AnexoIITest>;
+
+TEST_F(RowNotFoundTest, IsAnOrdinaryRefusalNamingTheLine)
+{
+    install("2018");
+    prepare({"None", "", [](testdb::Installation&, const std::string&) {}, nullptr}, "PREV_ANEXO4");
+    run([&] {
+        std::unique_ptr<twousers::Usuario> u = twousers::kAnexoII(nullptr);
+        twousers::confirma(*u);
+        ASSERT_EQ(u->form->ModalResult, Button::Ok);
+    });
+    run([&] {
+        std::unique_ptr<twousers::Usuario> u = twousers::kAnexoII(nullptr);
+        twousers::digita(*u, {1, 10, "5", "5,00"});
+        db::Provider& provider = dmPrevAnexoII->DataSetProvider1;
+        const auto antes = provider.BeforeUpdateRecord;
+        bool troca = true;
+        provider.BeforeUpdateRecord = [&](db::Provider& p, db::UpdateRow& row, db::UpdateKind kind, bool& applied) {
+            if (troca && kind == db::UpdateKind::Modify)
+                row.oldValues[static_cast<size_t>(row.indexOf("DESCR"))] = Value(std::string("outra"));
+            if (antes) antes(p, row, kind, applied);
+        };
+        for (size_t vez = 1; vez <= 2; ++vez) {
+            dialogs.answer(Button::Ok);
+            twousers::confirma(*u);
+            ASSERT_EQ(dialogs.shown().size(), vez);
+            EXPECT_EQ(dialogs.shown().back().text,
+                      "Atenção: O seguinte erro ocorreu: \r\rA linha \"Contribuição do ente relativa à renumeração "
+                      "dos servidores civis\" não foi encontrada no banco de dados como foi lida.\r\r1 linha(s) "
+                      "recusada(s). Nada foi gravado; as 1 linha(s) alteradas continuam pendentes.\r\rOperação "
+                      "Cancelada !!!");
+            EXPECT_EQ(u->form->ModalResult, Button::None);
+            EXPECT_EQ(twousers::mostrado(*u, {1, 10, "5", "5,00"}), "5,00");
+        }
+        troca = false;
+        twousers::confirma(*u);
+        EXPECT_EQ(u->form->ModalResult, Button::Ok);
+        provider.BeforeUpdateRecord = antes;
+    });
+    EXPECT_EQ(dialogs.shown().size(), 2u);
+    EXPECT_EQ(stored("WHERE GRUPO = 1 AND SEQ = 10").rows.at(0)[5].asDouble(), 5.0);
 }
 
 // The key table made between the two stores: the lines the first stored without keys are not stored again.

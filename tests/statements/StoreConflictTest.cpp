@@ -25,6 +25,7 @@ struct Anexo {
     const char* mesmaCelula;  // how the message names d1 changed by both (d1 by the other, d1Outro here)
     const char* excluida;     // how it names d2 deleted here and changed by the other
     const char* d1DoColega;   // how it names d1 when another store wrote its line (empty: it is the first line)
+    const char* d1Excluida;   // how it names d1 changed here and deleted by the other
 
     // A value column as read back as text, and as a line nobody typed into holds it.
     std::string gravado(const Digitado& d) const { return texto ? d.texto : std::string(d.texto) + ".00"; }
@@ -36,16 +37,18 @@ const Anexo kAnexos[] = {
      {1, 30, "222", "222,00"}, {2, 10}, false, "7", "7.00", "7,00",
      "Contribuição do ente relativa à renumeração dos servidores civis, MAIO: 111,00 gravado por ele, 333,00 "
      "digitado aqui",
-     "Contribuição dos servidores civis ativos: excluída aqui, alterada por ele", ""},
+     "Contribuição dos servidores civis ativos: excluída aqui, alterada por ele", "",
+     "Contribuição do ente relativa à renumeração dos servidores civis: excluída por ele, alterada aqui"},
     {"AnexoIII", kAnexoIII, "PREV_ANEXO5", 15, {1, 20, "Banco A", "Banco A"}, {1, 20, "Banco B", "Banco B"},
      {2, 60, "Tesouro", "Tesouro"}, {1, 30}, true, "'Colega'", "Colega", "Colega",
      "Gestor, JUNHO: Banco A gravado por ele, Banco B digitado aqui", "Emissor: excluída aqui, alterada por ele",
-     "Gestor, JUNHO: Colega gravado por ele, Banco A digitado aqui"},
+     "Gestor, JUNHO: Colega gravado por ele, Banco A digitado aqui", "Gestor: excluída por ele, alterada aqui"},
     {"AnexoIV", kAnexoIV, "PREV_ANEXO2", 11, {1, 10, "111", "111,00"}, {1, 10, "333", "333,00"},
      {1, 30, "222", "222,00"}, {1, 50}, false, "7", "7.00", "7,00",
      "Do ente, relativas às renumerações dos servidores civis ativos, MAIO: 111,00 gravado por ele, 333,00 "
      "digitado aqui",
-     "Dos servidores civis ativos: excluída aqui, alterada por ele", ""},
+     "Dos servidores civis ativos: excluída aqui, alterada por ele", "",
+     "Do ente, relativas às renumerações dos servidores civis ativos: excluída por ele, alterada aqui"},
 };
 
 // What a refused store tells, with the lines where the other user's store met what was typed here.
@@ -62,6 +65,7 @@ enum class Cenario {
     SameCell,            // a stored bimester: the other user stored the same cell first
     CancelAfterRefusal,  // the same, and the refused user cancels
     DeletedWhileChanged, // a stored bimester: a line deleted here, the other user stored a value in it first
+    ChangedWhileDeleted, // a stored bimester: a line typed into here, the other user deleted it first
 };
 
 struct Caso {
@@ -81,7 +85,7 @@ std::vector<Caso> casos()
         {Cenario::HeldThenCommitted, "HeldThenCommitted"}, {Cenario::HeldThenRolledBack, "HeldThenRolledBack"},
         {Cenario::HeldPastTheWait, "HeldPastTheWait"},     {Cenario::UpdatesWithInsert, "UpdatesWithInsert"},
         {Cenario::SameCell, "SameCell"},                   {Cenario::CancelAfterRefusal, "CancelAfterRefusal"},
-        {Cenario::DeletedWhileChanged, "DeletedWhileChanged"},
+        {Cenario::DeletedWhileChanged, "DeletedWhileChanged"}, {Cenario::ChangedWhileDeleted, "ChangedWhileDeleted"},
     };
     std::vector<Caso> v;
     for (const Anexo& a : kAnexos)
@@ -367,6 +371,46 @@ TEST_P(StoreConflictTest, StoreIsWrittenWholeOrNotAtAllAndTheNextOkSavesWhatWasT
             EXPECT_EQ(g.valor(a.d2), a.gravado(a.d2)) << "the other user's line with their value";
             break;
         }
+        case Cenario::ChangedWhileDeleted: {
+            storeNewBimester();
+            // The line's second month holds a stored amount, which the user does not touch.
+            const std::string linha = std::string(" WHERE BIM = 3 AND GRUPO = ") + std::to_string(a.d1.grupo) +
+                                      " AND SEQ = " + std::to_string(a.d1.seq);
+            if (!a.texto) inst.exec(std::string("UPDATE ") + a.tabela + " SET VALOR2 = 27163" + linha);
+            std::unique_ptr<Usuario> primeiro = a.usuario(nullptr);
+            std::unique_ptr<Usuario> segundo = a.usuario(&outra);
+            exclui(*segundo, a.d1, dialogs);
+            expectSaved(*segundo);
+            ASSERT_EQ(gravado().linhas, size_t(a.linhas - 1));
+            digita(*primeiro, a.d1);
+            dialogs.answer(Button::Ok);
+            confirma(*primeiro);
+            expectRefused(*primeiro, alteradoPorOutro(std::string("\r") + a.d1Excluida), 2);
+            EXPECT_EQ(gravado().linhas, size_t(a.linhas - 1)) << "nothing of the refused store";
+            // The line back whole, as it was here: what was typed over what was read.
+            EXPECT_EQ(primeiro->linhas->recordCount(), a.linhas);
+            EXPECT_EQ(mostrado(*primeiro, a.d1), a.d1.mostra);
+            if (!a.texto) {
+                EXPECT_EQ(gridtest::shown(*primeiro->form, rowOf(*primeiro->linhas, a.d1.grupo, a.d1.seq), 2),
+                          "27.163,00");
+            }
+            EXPECT_EQ(primeiro->linhas->ChangeCount(), 1);
+            expectSaved(*primeiro);
+            const Gravado g = gravado();
+            EXPECT_EQ(g.linhas, size_t(a.linhas));
+            EXPECT_EQ(g.distintas, size_t(a.linhas));
+            EXPECT_EQ(g.valor(a.d1), a.gravado(a.d1));
+            if (!a.texto) {
+                db::Connection c;
+                c.params = testdb::ownerParams(inst.yearDatabase());
+                c.connect();
+                EXPECT_EQ(twousers::gravado(c, a.tabela, "CAST(CAST(VALOR2 AS NUMERIC(15,2)) AS VARCHAR(20))", 3)
+                              .valor(a.d1),
+                          "27163.00")
+                    << "the month not typed, as it was read";
+            }
+            break;
+        }
         }
         rodou = true;
     });
@@ -383,6 +427,30 @@ class ChangedByBothTest : public TwoUserStores {
 protected:
     const Anexo& anexo() const override { return kAnexos[0]; }
 };
+
+// Lines of one description are told apart by the section that prints them.
+TEST_F(ChangedByBothTest, LinesOfOneDescriptionAreNamedWithTheirSection)
+{
+    const Digitado receita{1, 90, "11", "11,00"}, despesa{2, 60, "12", "12,00"};
+    bool rodou = false;
+    testprog::runProgram(testprog::kLauncher, [&] {
+        ASSERT_NE(PrincipalPrev, nullptr);
+        PrincipalPrev->cbBim->setCurrentIndex(2);
+        storeNewBimester();
+        std::unique_ptr<Usuario> u = anexo().usuario(nullptr);
+        digita(*u, receita);
+        digita(*u, despesa);
+        inst.exec("UPDATE PREV_ANEXO4 SET VALOR1 = 5 WHERE BIM = 3 AND DESCR = 'Outras'");
+        dialogs.answer(Button::Ok);
+        confirma(*u);
+        expectRefused(*u,
+                      alteradoPorOutro("\rOutras (I. Receita), MAIO: 5,00 gravado por ele, 11,00 digitado aqui"
+                                       "\rOutras (II. Despesa), MAIO: 5,00 gravado por ele, 12,00 digitado aqui"),
+                      1);
+        rodou = true;
+    });
+    ASSERT_TRUE(rodou);
+}
 
 TEST_F(ChangedByBothTest, FirstFewCellsAreNamedThenHowManyMore)
 {
