@@ -46,6 +46,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // PageDown, PageUp, Ctrl+Home and Ctrl+End; false for another key.
+    bool turnPage(const QKeyEvent& key);
     double fitZoom() const;
     void refresh();
 
