@@ -21,6 +21,7 @@
 
 #include "platform/report/Renderer.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FitToText.h"
 #include "platform/ui/PreviewHook.h"
 #include "platform/ui/SaveFileDialog.h"
 
@@ -92,6 +93,7 @@ PreviewWindow::PreviewWindow(const Document& doc, QWidget* parent)
     counter_ = new QLabel;
     zoomBox_ = new QComboBox;
     for (const ZoomChoice& z : ZoomChoices) zoomBox_->addItem(QString::fromUtf8(z.caption), z.factor);
+    ui::dropListBelow(*zoomBox_);
     auto* printButton = new QPushButton(QStringLiteral("Imprimir..."));
     auto* saveButton = new QPushButton(QStringLiteral("Salvar..."));
     auto* closeButton = new QPushButton(QStringLiteral("Fechar"));

@@ -14,6 +14,10 @@ namespace ui {
 // and in each of the other fonts it may be given (a focus highlight, say).
 void fitComboBoxToItems(QComboBox& combo, const std::vector<QFont>& otherFonts = {});
 
+// Makes a drop-down list drop below its box with all its items in view; the style would lay it over the
+// box around the chosen item, cut where it meets the screen's edge.
+void dropListBelow(QComboBox& combo);
+
 // Widens a column of a list so that the text of each of its items shows whole beside its icon.
 void fitColumnToItems(QTreeView& view, int column);
 

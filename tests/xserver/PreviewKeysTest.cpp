@@ -1,9 +1,10 @@
 // The report preview on the plain X server, worked with the real keys and pointer: the page takes the keys
 // from the start (arrows scroll it, PageDown and PageUp turn it), the zoom stays as it is until the user goes
-// to its box.
+// to its box, and the zoom list drops below its box with every item.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLocale>
@@ -11,6 +12,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QWindow>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -178,5 +180,70 @@ TEST_P(PreviewPageKeysTest, KeysMoveThePageAndLeaveTheZoom)
 
 INSTANTIATE_TEST_SUITE_P(Cases, PreviewPageKeysTest, ::testing::ValuesIn(kPageKeys),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Where the zoom list shows when dropped: every item whole in view, and the list below the box.
+struct Dropped {
+    std::vector<std::string> shown;  // the items whole in view
+    bool below = false;
+};
+
+// Dropped with a click while each item is chosen in turn (each chosen with a click on the list), the list
+// shows all seven items below the box.
+TEST_F(PreviewKeysTest, ZoomListDropsBelowItsBoxWithEveryItem)
+{
+    const std::vector<std::string> items = {"Largura da página", "Página inteira", "50 %", "75 %",
+                                            "100 %",             "150 %",          "200 %"};
+    std::map<std::string, Dropped> dropped;  // by the item chosen as the list drops
+    xtest::RealUser user;
+    user.then(
+        "preview shown", [] { return preview() != nullptr; },
+        [] {
+            QComboBox* box = zoomBox(preview());
+            xtest::clickAt(box, box->rect().center());
+        });
+    for (size_t next = 1; next <= items.size(); ++next) {
+        user.then(
+            "zoom list dropped from " + items[next - 1],
+            [] {
+                auto* p = visible<PreviewWindow>();
+                QAbstractItemView* list = p ? zoomBox(p)->view() : nullptr;
+                return list && list->isVisible() && QTest::qWaitForWindowExposed(list->window(), 0);
+            },
+            [&, next] {
+                QComboBox* box = zoomBox(visible<PreviewWindow>());
+                QAbstractItemView* list = box->view();
+                Dropped& d = dropped[box->currentText().toStdString()];
+                for (int i = 0; i < list->model()->rowCount(); ++i) {
+                    const QRect item = list->visualRect(list->model()->index(i, 0));
+                    if (!item.isEmpty() && item.top() >= 0 && item.bottom() <= list->viewport()->rect().bottom())
+                        d.shown.push_back(list->model()->index(i, 0).data().toString().toStdString());
+                }
+                d.below = list->window()->geometry().top() >= box->mapToGlobal(box->rect().bottomLeft()).y();
+                // The next item chosen (the first again at the end), which closes the list.
+                const QModelIndex chosen = list->model()->index(static_cast<int>(next % items.size()), 0);
+                list->scrollTo(chosen);
+                xtest::clickAt(list->viewport(), list->visualRect(chosen).center());
+            });
+        user.then(
+            "zoom list closed on " + items[next % items.size()],
+            [&, next] {
+                QComboBox* box = zoomBox(visible<PreviewWindow>());
+                return !box->view()->isVisible() && box->currentText().toStdString() == items[next % items.size()];
+            },
+            [&, next] {
+                QComboBox* box = zoomBox(visible<PreviewWindow>());
+                if (next < items.size()) xtest::clickAt(box, box->rect().center());
+                else xtest::keys({"Escape"});
+            });
+    }
+    work(user);
+
+    for (const std::string& chosen : items) {
+        SCOPED_TRACE("dropped from " + chosen);
+        ASSERT_TRUE(dropped.count(chosen));
+        EXPECT_EQ(dropped[chosen].shown, items);
+        EXPECT_TRUE(dropped[chosen].below);
+    }
+}
 
 }  // namespace
