@@ -75,7 +75,8 @@ void dropListBelow(QComboBox& combo)
 void fitColumnToItems(QTreeView& view, int column)
 {
     // QTreeView's own measure (indentation, icon, text) is reached through its base class.
-    const int needed = static_cast<const QAbstractItemView&>(view).sizeHintForColumn(column);
+    int needed = static_cast<const QAbstractItemView&>(view).sizeHintForColumn(column);
+    if (!view.isHeaderHidden()) needed = std::max(needed, view.header()->sectionSizeHint(column));
     view.header()->resizeSection(column, std::max(view.columnWidth(column), needed));
 }
 
