@@ -374,9 +374,7 @@ TPrincipalPrev::TPrincipalPrev(QWidget* parent)
 
     Inicializao1->menuAction()->setVisible(false);
     cbBim->setCurrentIndex(-1);
-    // The list drops below the box with its visible rows; the style would lay it over the box around
-    // the chosen item, cut where it meets the screen's top.
-    cbBim->setStyleSheet("QComboBox { combobox-popup: 0; }");
+    ui::dropListBelow(*cbBim);
     PageMain->setCurrentWidget(TabINICIO);
 
     const std::pair<QTreeWidget*, int> lists[] = {{lstBIMESTRAIS, 100}, {lstANUAIS, 165}};

@@ -21,6 +21,7 @@
 
 #include "platform/report/Renderer.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FitToText.h"
 #include "platform/ui/PreviewHook.h"
 #include "platform/ui/SaveFileDialog.h"
 
@@ -92,11 +93,16 @@ PreviewWindow::PreviewWindow(const Document& doc, QWidget* parent)
     counter_ = new QLabel;
     zoomBox_ = new QComboBox;
     for (const ZoomChoice& z : ZoomChoices) zoomBox_->addItem(QString::fromUtf8(z.caption), z.factor);
+    ui::dropListBelow(*zoomBox_);
     auto* printButton = new QPushButton(QStringLiteral("Imprimir..."));
     auto* saveButton = new QPushButton(QStringLiteral("Salvar..."));
     auto* closeButton = new QPushButton(QStringLiteral("Fechar"));
-    for (QPushButton* b : {first_, previous_, next_, last_, printButton, saveButton, closeButton})
+    // The page keeps the keys when a control of the bar is clicked; Tab reaches the controls.
+    for (QPushButton* b : {first_, previous_, next_, last_, printButton, saveButton, closeButton}) {
         b->setAutoDefault(false);
+        b->setFocusPolicy(Qt::TabFocus);
+    }
+    zoomBox_->setFocusPolicy(Qt::TabFocus);
     bar->addWidget(first_);
     bar->addWidget(previous_);
     bar->addWidget(counter_);
@@ -118,10 +124,14 @@ PreviewWindow::PreviewWindow(const Document& doc, QWidget* parent)
     scroll_->setAlignment(Qt::AlignCenter);
     scroll_->setBackgroundRole(QPalette::Dark);
     scroll_->viewport()->installEventFilter(this);
+    // The page keys turn the page.
+    scroll_->installEventFilter(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(bar);
     layout->addWidget(scroll_, 1);
+    // The page takes the keys from the start: arrows scroll it.
+    scroll_->setFocus();
 
     connect(first_, &QPushButton::clicked, this, [this] { firstPage(); });
     connect(previous_, &QPushButton::clicked, this, [this] { previousPage(); });
@@ -154,8 +164,11 @@ QString PreviewWindow::pageLabel() const
 
 void PreviewWindow::showPage(int index)
 {
+    const int before = page_;
     page_ = std::clamp(index, 0, std::max(0, pageCount() - 1));
     refresh();
+    // Another page shows from its top.
+    if (page_ != before) scroll_->verticalScrollBar()->setValue(0);
 }
 
 void PreviewWindow::setZoom(double zoom)
@@ -208,6 +221,8 @@ void PreviewWindow::refresh()
 
 bool PreviewWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == scroll_ && event->type() == QEvent::KeyPress && turnPage(*static_cast<QKeyEvent*>(event)))
+        return true;
     if (watched == scroll_->viewport() && event->type() == QEvent::Resize && mode_ != PreviewZoom::Actual) {
         double z = fitZoom();
         if (std::fabs(z - zoom_) > 1e-3) {
@@ -218,26 +233,25 @@ bool PreviewWindow::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
+bool PreviewWindow::turnPage(const QKeyEvent& key)
+{
+    const bool control = key.modifiers() & Qt::ControlModifier;
+    switch (key.key()) {
+    case Qt::Key_PageDown: nextPage(); return true;
+    case Qt::Key_PageUp: previousPage(); return true;
+    case Qt::Key_Home:
+        if (control) firstPage();
+        return control;
+    case Qt::Key_End:
+        if (control) lastPage();
+        return control;
+    default: return false;
+    }
+}
+
 void PreviewWindow::keyPressEvent(QKeyEvent* event)
 {
-    switch (event->key()) {
-    case Qt::Key_PageDown: nextPage(); return;
-    case Qt::Key_PageUp: previousPage(); return;
-    case Qt::Key_Home:
-        if (event->modifiers() & Qt::ControlModifier) {
-            firstPage();
-            return;
-        }
-        break;
-    case Qt::Key_End:
-        if (event->modifiers() & Qt::ControlModifier) {
-            lastPage();
-            return;
-        }
-        break;
-    default: break;
-    }
-    QDialog::keyPressEvent(event);
+    if (!turnPage(*event)) QDialog::keyPressEvent(event);
 }
 
 void PreviewWindow::printReport()

@@ -1,6 +1,7 @@
 #pragma once
 // The report preview: a modal, maximised window that pages through a report, zooms, prints it
-// and saves it (PDF by default).
+// and saves it (PDF by default). The page holds the keys: arrows scroll it, PageDown and PageUp turn
+// it, Ctrl+Home and Ctrl+End go to the first and the last page; Tab reaches the bar.
 #include <QDialog>
 
 #include "platform/report/Document.h"
@@ -46,6 +47,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // PageDown, PageUp, Ctrl+Home and Ctrl+End; false for another key.
+    bool turnPage(const QKeyEvent& key);
     double fitZoom() const;
     void refresh();
 

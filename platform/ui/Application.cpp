@@ -7,6 +7,7 @@
 #include "platform/core/Text.h"
 #include "platform/ui/ActivationReturn.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FileDialogLists.h"
 
 namespace ui {
 
@@ -121,6 +122,7 @@ QtApplication::QtApplication(int& argc, char** argv) : QApplication(argc, argv)
 bool QtApplication::notify(QObject* receiver, QEvent* event)
 {
     try {
+        if (event->type() == QEvent::Show) makeFileListReadable(receiver);
         return QApplication::notify(receiver, event);
     } catch (...) {
         application().HandleCurrentException();

@@ -87,8 +87,9 @@ auto guarded(F f)
 // Replaces the application object with a fresh one (new start of the program).
 void resetApplication();
 
-// QApplication that hands every exception escaping an event handler to application(), and gives the
-// activation back after each modal window (ActivationReturn).
+// QApplication that hands every exception escaping an event handler to application(), gives the
+// activation back after each modal window (ActivationReturn) and makes the list of each file dialog
+// readable as it shows (FileDialogLists).
 class QtApplication : public QApplication {
 public:
     QtApplication(int& argc, char** argv);

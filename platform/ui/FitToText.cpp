@@ -66,10 +66,17 @@ void fitComboBoxToItems(QComboBox& combo, const std::vector<QFont>& otherFonts)
         std::max(view->minimumWidth(), view->sizeHintForColumn(0) + more + 2 * view->frameWidth()));
 }
 
+void dropListBelow(QComboBox& combo)
+{
+    combo.setStyleSheet(combo.styleSheet() + "QComboBox { combobox-popup: 0; }");
+    combo.setMaxVisibleItems(std::max(combo.maxVisibleItems(), combo.count()));
+}
+
 void fitColumnToItems(QTreeView& view, int column)
 {
     // QTreeView's own measure (indentation, icon, text) is reached through its base class.
-    const int needed = static_cast<const QAbstractItemView&>(view).sizeHintForColumn(column);
+    int needed = static_cast<const QAbstractItemView&>(view).sizeHintForColumn(column);
+    if (!view.isHeaderHidden()) needed = std::max(needed, view.header()->sectionSizeHint(column));
     view.header()->resizeSection(column, std::max(view.columnWidth(column), needed));
 }
 

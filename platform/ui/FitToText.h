@@ -14,7 +14,12 @@ namespace ui {
 // and in each of the other fonts it may be given (a focus highlight, say).
 void fitComboBoxToItems(QComboBox& combo, const std::vector<QFont>& otherFonts = {});
 
-// Widens a column of a list so that the text of each of its items shows whole beside its icon.
+// Makes a drop-down list drop below its box with all its items in view; the style would lay it over the
+// box around the chosen item, cut where it meets the screen's edge.
+void dropListBelow(QComboBox& combo);
+
+// Widens a column of a list so that the text of each of its items shows whole beside its icon, and so does
+// its title where the list shows its header.
 void fitColumnToItems(QTreeView& view, int column);
 
 // The font and the width that a title bar gives a window's title; the window manager draws it, so

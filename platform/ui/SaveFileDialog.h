@@ -1,6 +1,6 @@
 #pragma once
-// The save dialog: Qt's own file dialog (the same under every desktop), whose file list writes its dates
-// and sizes in the dialog's locale (Qt's model writes them in the system's).
+// The save dialog: Qt's own file dialog (the same under every desktop), whose file list the application
+// makes readable as every file dialog's (FileDialogLists).
 #include <QString>
 #include <QStringList>
 

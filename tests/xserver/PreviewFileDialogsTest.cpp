@@ -1,6 +1,6 @@
-// The preview's save and print dialogs on the plain X server, worked with the real pointer and keys: the
-// save dialog's file list in Portuguese with Brazilian dates and sizes; a print to a file proposed in the
-// folder saved to last.
+// The preview's save and print dialogs on the plain X server, worked with the real pointer and keys: the file
+// lists of the save dialog and of the print dialog's chooser in Portuguese with Brazilian dates and sizes, in
+// columns that show them whole; a print to a file proposed in the folder saved to last.
 #include <gtest/gtest.h>
 
 #include <sys/time.h>
@@ -10,11 +10,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPrintDialog>
+#include <QStyle>
 #include <QTreeView>
+#include <algorithm>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "ListFixture.h"
 #include "platform/report/PreviewWindow.h"
@@ -42,7 +46,7 @@ struct Listed {
     std::string modified;
 };
 
-// The lines of the save dialog's file list by name, once its types and dates are known.
+// The lines of a file dialog's list by name, once its types and dates are known.
 std::map<std::string, Listed> listed(QFileDialog* dialog)
 {
     std::map<std::string, Listed> lines;
@@ -55,6 +59,28 @@ std::map<std::string, Listed> listed(QFileDialog* dialog)
         lines[text(0)] = {text(1), text(2), text(3)};
     }
     return lines;
+}
+
+// The texts of a column of the file list, its title first, that do not show whole in the part of its width
+// in view: the title between the header's margins, each text between the margins of its cell.
+std::vector<std::string> cutTexts(QTreeView* view, int column)
+{
+    std::vector<std::string> cut;
+    const int width = std::min(view->columnWidth(column),
+                               view->viewport()->width() - view->header()->sectionViewportPosition(column));
+    const QStyle* style = view->style();
+    const QString title = view->model()->headerData(column, Qt::Horizontal).toString();
+    if (view->header()->fontMetrics().horizontalAdvance(title) +
+            2 * style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, view->header()) >
+        width)
+        cut.push_back(title.toStdString());
+    const int cellMargins = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+    const QAbstractItemModel* m = view->model();
+    for (int r = 0; r < m->rowCount(view->rootIndex()); ++r) {
+        const QString text = m->index(r, column, view->rootIndex()).data().toString();
+        if (view->fontMetrics().horizontalAdvance(text) + cellMargins > width) cut.push_back(text.toStdString());
+    }
+    return cut;
 }
 
 class PreviewFileDialogsTest : public xtest::ListTest {
@@ -93,21 +119,65 @@ protected:
     QString documents;
 };
 
-TEST_F(PreviewFileDialogsTest, SaveDialogListsTypesInPortugueseAndBrazilianDates)
+// How a file dialog is opened from the preview: with its button, then, in the print dialog, with the button
+// beside the output file.
+struct Opening {
+    const char* name;
+    QString button;
+    bool printDialogsChooser;
+};
+
+const Opening kOpenings[] = {
+    {"SaveDialog", "Salvar...", false},
+    {"PrintDialogsChooser", "Imprimir...", true},
+};
+
+void PrintTo(const Opening& o, std::ostream* os)
 {
+    *os << o.name;
+}
+
+class FileListTest : public PreviewFileDialogsTest, public ::testing::WithParamInterface<Opening> {};
+
+TEST_P(FileListTest, ListsTypesInPortugueseAndBrazilianDatesInColumnsThatShowThem)
+{
+    const Opening& o = GetParam();
     std::map<std::string, Listed> lines;
+    std::map<int, std::vector<std::string>> cut;
     xtest::RealUser user;
-    openPreviewAndClick(user, "Salvar...");
+    openPreviewAndClick(user, o.button);
+    if (o.printDialogsChooser) {
+        user.then(
+            "print dialog",
+            [] {
+                auto* d = visible<QPrintDialog>();
+                return d && QApplication::activeModalWidget() == d && holdsInputFocus(d);
+            },
+            [] {
+                auto* b = buttonOf<QAbstractButton>(visible<QPrintDialog>(), "...");
+                ASSERT_NE(b, nullptr);
+                xtest::clickAt(b, middle(b));
+            });
+    }
     user.then(
-        "save dialog listing the documents",
+        "file dialog listing the documents",
         [&] {
             auto* d = visible<QFileDialog>();
             if (!d || !holdsInputFocus(d)) return false;
             lines = listed(d);
             return lines.count("Sub") && lines.count("modelo.pdf");
         },
-        [] {});
-    cancelAndClosePreview<QFileDialog>(user);
+        [&] {
+            auto* view = visible<QFileDialog>()->findChild<QTreeView*>("treeView");
+            for (int column : {1, 2, 3}) cut[column] = cutTexts(view, column);
+        });
+    clickIn<QFileDialog>(user, "file dialog cancelled", "Cancelar");
+    if (o.printDialogsChooser) {
+        clickIn<QPrintDialog>(user, "print dialog cancelled", "Cancelar");
+        escapeAfter<QPrintDialog>(user);
+    } else {
+        escapeAfter<QFileDialog>(user);
+    }
     work(user);
 
     const std::map<std::string, Listed> expected = {
@@ -121,7 +191,12 @@ TEST_F(PreviewFileDialogsTest, SaveDialogListsTypesInPortugueseAndBrazilianDates
         EXPECT_EQ(lines[name].type, line.type);
         EXPECT_EQ(lines[name].modified, line.modified);
     }
+    const std::map<int, std::vector<std::string>> nothingCut = {{1, {}}, {2, {}}, {3, {}}};
+    EXPECT_EQ(cut, nothingCut);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, FileListTest, ::testing::ValuesIn(kOpenings),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PreviewFileDialogsTest, PrintToFileIsProposedInTheFolderSavedToLast)
 {
