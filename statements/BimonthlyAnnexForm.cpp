@@ -140,7 +140,7 @@ bool BimonthlyAnnexForm::save(db::ClientDataSet& Lines, const std::function<void
     Lines.OnReconcileError = [&](db::ClientDataSet& DataSet, const db::EReconcileError& E, db::UpdateKind,
                                  db::ReconcileAction& Action) {
         const std::string motivo =
-            E.rowNotFound() ? "A linha \"" + lineName(DataSet, DataSet.recNo() - 1) +
+            E.rowNotFound() ? "A linha \"" + lineName(DataSet, E.asRead("DESCR").asString(), E.asRead("GRUPO")) +
                                   "\" não foi encontrada no banco de dados como foi lida."
                             : std::string(E.what());
         if (std::find(motivos.begin(), motivos.end(), motivo) == motivos.end()) motivos.push_back(motivo);
@@ -210,10 +210,14 @@ std::string BimonthlyAnnexForm::changedByBothText(const db::ClientDataSet& Lines
 std::string BimonthlyAnnexForm::lineName(const db::ClientDataSet& Lines, int Row) const
 {
     if (Lines.fieldIndex("DESCR") < 0 || Row < 0 || Row >= Lines.recordCount()) return {};
-    const std::string descricao = Lines.valueAt(Row, "DESCR").asString();
+    return lineName(Lines, Lines.valueAt(Row, "DESCR").asString(), Lines.valueAt(Row, "GRUPO"));
+}
+
+std::string BimonthlyAnnexForm::lineName(const db::ClientDataSet& Lines, const std::string& descricao,
+                                         const Value& grupo) const
+{
     int iguais = 0;
     for (int r = 0; r < Lines.recordCount(); ++r) iguais += Lines.valueAt(r, "DESCR").asString() == descricao;
-    const Value& grupo = Lines.valueAt(Row, "GRUPO");
     if (iguais < 2 || grupo.isNull()) return descricao;
     const std::string titulo = GroupTitle(static_cast<int>(grupo.asInteger()));
     return descricao + " (" + (titulo.empty() ? "grupo " + grupo.asString() : titulo) + ")";

@@ -120,6 +120,8 @@ private:
     // How a message names a line: its description, with its group's title where another line has the same
     // description ("Outras (II. Despesa)").
     std::string lineName(const db::ClientDataSet& Lines, int Row) const;
+    // The same for a line of that description and group, shown or not.
+    std::string lineName(const db::ClientDataSet& Lines, const std::string& Descricao, const Value& Grupo) const;
     // Takes the lines as the initialisation left them as the base of what is typed.
     void keepStartingLines();
 

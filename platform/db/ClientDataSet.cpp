@@ -838,6 +838,13 @@ void ClientDataSet::revertRow(std::uint64_t id)
     }
 }
 
+Value EReconcileError::asRead(const std::string& field) const
+{
+    for (size_t i = 0; i < fields_.size() && i < asRead_.size(); ++i)
+        if (text::sameText(fields_[i].name, field)) return asRead_[i];
+    return {};
+}
+
 int ClientDataSet::ApplyUpdates(int maxErrors)
 {
     return apply(maxErrors, false, 0).errorCount;
@@ -875,40 +882,44 @@ ClientDataSet::StoreResult ClientDataSet::ApplyUpdatesWhole(const std::string& k
         }
         return held > 0;
     };
-    UpdateRow stopped;
-    const Provider::ApplyResult result = apply(-1, true, lockWaitSeconds, keyFields, own, &stopped);
+    std::vector<Refusal> refused;
+    const Provider::ApplyResult result = apply(-1, true, lockWaitSeconds, keyFields, own, &refused);
     if (result.conflict == StoreConflict::None) return StoreResult{result.errorCount, StoreConflict::None, {}};
-    const bool notFound = result.errors[result.attempted - 1]->rowNotFound;
     const DataPacket before = readRows();
     std::vector<CellConflict> cells = reloadKeepingTyped(keyFields, reload);
     if (!sameRows(before, readRows())) return StoreResult{0, result.conflict, std::move(cells)};
-    // Rows read again just as before: nobody changed them. A row not found as read never will be; a key or
-    // lock met is held by a transaction that has not committed.
-    if (notFound) {
-        refuseAsNotFound(stopped, keyColumns);
-        return StoreResult{1, StoreConflict::None, {}};
+    // Rows read again just as before: nobody changed them. A row not found as read never will be: it is
+    // refused as any other, with the rows refused before it; a key or lock met is held by a transaction
+    // that has not committed.
+    if (!refused.back().second.rowNotFound) return StoreResult{0, StoreConflict::StillLocked, {}};
+    for (const auto& [row, error] : refused) {
+        if (error.rowNotFound)
+            reconcile(row, EReconcileError(error.message, *row.fields, row.oldValues), keyColumns);
+        else
+            reconcile(row, EReconcileError(error.message, error.statusCodes), keyColumns);
     }
-    return StoreResult{0, StoreConflict::StillLocked, {}};
+    return StoreResult{static_cast<int>(refused.size()), StoreConflict::None, {}};
 }
 
-void ClientDataSet::refuseAsNotFound(const UpdateRow& row, const std::vector<size_t>& keyColumns)
+void ClientDataSet::reconcile(const UpdateRow& row, const EReconcileError& error, const std::vector<size_t>& keyColumns)
 {
+    const std::vector<Value>& key = row.kind == UpdateKind::Insert ? row.newValues : row.oldValues;
     for (size_t i : view_) {
-        bool same = true;
-        for (size_t c : keyColumns) same = same && rows_[i].original[c] == row.oldValues[c];
-        if (!same) continue;
-        moveTo(rows_[i].id);
-        break;
+        const Row& r = rows_[i];
+        const std::vector<Value>& v = r.status == UpdateStatus::Inserted ? r.values : r.original;
+        if (v.size() != key.size()) continue;
+        if (std::all_of(keyColumns.begin(), keyColumns.end(), [&](size_t c) { return v[c] == key[c]; })) {
+            moveTo(r.id);
+            break;
+        }
     }
     ReconcileAction action = ReconcileAction::Skip;
-    if (OnReconcileError)
-        OnReconcileError(*this, EReconcileError("Record not found or changed by another user", {}, true), row.kind,
-                         action);
+    if (OnReconcileError) OnReconcileError(*this, error, row.kind, action);
 }
 
 Provider::ApplyResult ClientDataSet::apply(int maxErrors, bool whole, int lockWaitSeconds,
                                           const std::string& keyFields, const Provider::OwnRefusal& own,
-                                          UpdateRow* stopped)
+                                          std::vector<Refusal>* refused)
 {
     checkActive();
     checkBrowseMode();
@@ -951,7 +962,8 @@ Provider::ApplyResult ClientDataSet::apply(int maxErrors, bool whole, int lockWa
               : provider->applyUpdates(command, updates, maxErrors, lockWaitSeconds);
     // Met another user's work: nothing was written and every change stays as it is.
     if (result.conflict != StoreConflict::None) {
-        if (stopped) *stopped = updates[result.attempted - 1];
+        for (size_t i = 0; refused && i < result.attempted; ++i)
+            if (result.errors[i]) refused->emplace_back(updates[i], *result.errors[i]);
         return result;
     }
 
@@ -964,8 +976,9 @@ Provider::ApplyResult ClientDataSet::apply(int maxErrors, bool whole, int lockWa
 
     for (size_t i = 0; i < result.attempted; ++i) {
         if (!result.errors[i]) continue;
-        EReconcileError error(result.errors[i]->message, result.errors[i]->statusCodes,
-                              result.errors[i]->rowNotFound);
+        const UpdateError& e = *result.errors[i];
+        const EReconcileError error = e.rowNotFound ? EReconcileError(e.message, columns_, updates[i].oldValues)
+                                                    : EReconcileError(e.message, e.statusCodes);
         ReconcileAction action = ReconcileAction::Skip;
         if (OnReconcileError) {
             moveTo(ids[i]);

@@ -35,18 +35,24 @@ struct LocateOptions {
 };
 
 // A row that the provider could not write: the database's message and status codes, or an update or
-// delete that found its row no longer as read.
+// delete that found its row no longer as read, with the row as it was read.
 class EReconcileError : public EDatabaseError {
 public:
-    EReconcileError(const std::string& message, std::vector<std::int64_t> codes, bool rowNotFound = false)
-        : EDatabaseError(message), codes_(std::move(codes)), rowNotFound_(rowNotFound) {}
+    EReconcileError(const std::string& message, std::vector<std::int64_t> codes)
+        : EDatabaseError(message), codes_(std::move(codes)) {}
+    EReconcileError(const std::string& message, std::vector<FieldDef> fields, std::vector<Value> asRead)
+        : EDatabaseError(message), rowNotFound_(true), fields_(std::move(fields)), asRead_(std::move(asRead)) {}
     const std::vector<std::int64_t>& statusCodes() const { return codes_; }
     std::int64_t errorCode() const { return codes_.empty() ? 0 : codes_.front(); }
     bool rowNotFound() const { return rowNotFound_; }
+    // A field of the row not found, as read (null when there is no such field).
+    Value asRead(const std::string& field) const;
 
 private:
     std::vector<std::int64_t> codes_;
     bool rowNotFound_ = false;
+    std::vector<FieldDef> fields_;
+    std::vector<Value> asRead_;
 };
 
 // A text that a field cannot take for its kind, refused by the field as a data-set error:
@@ -295,9 +301,12 @@ private:
     std::map<std::string, Value> params_;  // upper-case names
     std::string openedCommand_;
 
-    // stopped: the row a whole store stopped at, when it met another's work.
+    // refused: when a whole store met another's work, the rows refused, the one it stopped at last.
+    using Refusal = std::pair<UpdateRow, UpdateError>;
     Provider::ApplyResult apply(int maxErrors, bool whole, int lockWaitSeconds, const std::string& keyFields = {},
-                                const Provider::OwnRefusal& own = {}, UpdateRow* stopped = nullptr);
+                                const Provider::OwnRefusal& own = {}, std::vector<Refusal>* refused = nullptr);
+    // Tells the reconcile callback of a refused row, on its row where it is shown.
+    void reconcile(const UpdateRow& row, const EReconcileError& error, const std::vector<size_t>& keyColumns);
     // The steps of reloadKeepingTyped.
     struct TypedChange;
     std::vector<TypedChange> typedSinceBase(const std::vector<size_t>& keyColumns) const;
@@ -307,8 +316,7 @@ private:
     void putBack(std::vector<TypedChange>& typed, const std::vector<FieldDef>& typedColumns);
     std::vector<CellConflict> metCells(const std::vector<TypedChange>& typed) const;
     bool storedRow(std::uint64_t id) const;  // read from the table, not added here
-    // A row not found as read, refused as any other: told to the reconcile callback on its row.
-    void refuseAsNotFound(const UpdateRow& row, const std::vector<size_t>& keyColumns);
+
     std::vector<size_t> keyColumns(const std::string& keyFields);  // the columns of "A;B;C"
     DataPacket readRows() const;  // the rows as read, in the data set's order
     static bool sameRows(const DataPacket& a, const DataPacket& b);

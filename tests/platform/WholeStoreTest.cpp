@@ -464,6 +464,41 @@ TEST_F(WholeStoreTest, RowNotFoundThoughNothingIsSeenChangedIsAnOrdinaryRefusal)
     }
 }
 
+// Rows refused before a row not found as read are told too, each on its own row, among rows added here in
+// a data set kept in key order; a deleted row not found is told with its values as read.
+TEST_F(WholeStoreTest, EveryRefusalBeforeARowNotFoundIsToldOnItsRow)
+{
+    cds.setIndexFieldNames("K");
+    set(2, "V", "x");  // refused by the check
+    append(0, "zero");
+    set(1, "V", "meu");
+    provider.BeforeUpdateRecord = [&](db::Provider&, db::UpdateRow& row, db::UpdateKind kind, bool&) {
+        if (kind != db::UpdateKind::Insert && row.oldValue("K").asInteger() == 1)
+            row.oldValues[static_cast<size_t>(row.indexOf("V"))] = Value(std::string("nunca"));
+    };
+    Strings recusadas;  // "row's K, K as read when not found"
+    cds.OnReconcileError = [&](db::ClientDataSet& ds, const db::EReconcileError& e, db::UpdateKind,
+                               db::ReconcileAction&) {
+        recusadas.push_back(ds.fieldByName("K").asString() + (e.rowNotFound() ? " " + e.asRead("K").asString() : ""));
+    };
+    const auto r = cds.ApplyUpdatesWhole("K", 2);
+    EXPECT_EQ(r.conflict, db::StoreConflict::None);
+    EXPECT_EQ(r.refused, 2);
+    EXPECT_EQ(recusadas, (Strings{"2", "1 1"}));
+    EXPECT_EQ(stored(), (Strings{"1 v 0", "2 v 0"}));
+    EXPECT_EQ(cds.ChangeCount(), 3);
+
+    // A row deleted here and not found: it is not shown, its values as read tell which it was.
+    cds.CancelUpdates();
+    recusadas.clear();
+    ASSERT_TRUE(cds.locate("K", {1}));
+    cds.deleteRecord();
+    EXPECT_EQ(cds.ApplyUpdatesWhole("K", 2).refused, 1);
+    ASSERT_EQ(recusadas.size(), 1u);
+    EXPECT_EQ(recusadas[0].substr(recusadas[0].find(' ')), " 1");
+    EXPECT_EQ(stored(), (Strings{"1 v 0", "2 v 0"}));
+}
+
 // Two added rows of one key, the key committed by another store: neither is the store's own refusal.
 TEST_F(WholeStoreTest, KeyAddedTwiceHereAndTakenByAnotherStoreWritesNothing)
 {

@@ -462,7 +462,8 @@ TEST_F(KeyTableMissingTest, KeyTableMadeBetweenTwoStoresOfOneWorkstationTakesThe
 }
 
 // A line that can never be found as it was read while nobody changed it (here the provider is given
-// another caption than the one read): an ordinary refusal, in Portuguese, never another user's store.
+// another filter than the one read): an ordinary refusal, in Portuguese, never another user's store,
+// naming that line (not the line before it, which the opening added again).
 using RowNotFoundTest = RefusedSave<anexo2::AnexoIITest>;
 
 TEST_F(RowNotFoundTest, IsAnOrdinaryRefusalNamingTheLine)
@@ -474,15 +475,16 @@ TEST_F(RowNotFoundTest, IsAnOrdinaryRefusalNamingTheLine)
         twousers::confirma(*u);
         ASSERT_EQ(u->form->ModalResult, Button::Ok);
     });
+    inst->exec("DELETE FROM PREV_ANEXO4 WHERE GRUPO = 1 AND SEQ = 10");
     run([&] {
         std::unique_ptr<twousers::Usuario> u = twousers::kAnexoII(nullptr);
-        twousers::digita(*u, {1, 10, "5", "5,00"});
+        twousers::digita(*u, {1, 20, "5", "5,00"});
         db::Provider& provider = dmPrevAnexoII->DataSetProvider1;
         const auto antes = provider.BeforeUpdateRecord;
         bool troca = true;
         provider.BeforeUpdateRecord = [&](db::Provider& p, db::UpdateRow& row, db::UpdateKind kind, bool& applied) {
             if (troca && kind == db::UpdateKind::Modify)
-                row.oldValues[static_cast<size_t>(row.indexOf("DESCR"))] = Value(std::string("outra"));
+                row.oldValues[static_cast<size_t>(row.indexOf("FILTRO"))] = Value(std::string("outro"));
             if (antes) antes(p, row, kind, applied);
         };
         for (size_t vez = 1; vez <= 2; ++vez) {
@@ -491,11 +493,11 @@ TEST_F(RowNotFoundTest, IsAnOrdinaryRefusalNamingTheLine)
             ASSERT_EQ(dialogs.shown().size(), vez);
             EXPECT_EQ(dialogs.shown().back().text,
                       "Atenção: O seguinte erro ocorreu: \r\rA linha \"Contribuição do ente relativa à renumeração "
-                      "dos servidores civis\" não foi encontrada no banco de dados como foi lida.\r\r1 linha(s) "
-                      "recusada(s). Nada foi gravado; as 1 linha(s) alteradas continuam pendentes.\r\rOperação "
+                      "dos militares\" não foi encontrada no banco de dados como foi lida.\r\r1 linha(s) "
+                      "recusada(s). Nada foi gravado; as 2 linha(s) alteradas continuam pendentes.\r\rOperação "
                       "Cancelada !!!");
             EXPECT_EQ(u->form->ModalResult, Button::None);
-            EXPECT_EQ(twousers::mostrado(*u, {1, 10, "5", "5,00"}), "5,00");
+            EXPECT_EQ(twousers::mostrado(*u, {1, 20, "5", "5,00"}), "5,00");
         }
         troca = false;
         twousers::confirma(*u);
@@ -503,7 +505,8 @@ TEST_F(RowNotFoundTest, IsAnOrdinaryRefusalNamingTheLine)
         provider.BeforeUpdateRecord = antes;
     });
     EXPECT_EQ(dialogs.shown().size(), 2u);
-    EXPECT_EQ(stored("WHERE GRUPO = 1 AND SEQ = 10").rows.at(0)[5].asDouble(), 5.0);
+    EXPECT_EQ(stored("WHERE GRUPO = 1 AND SEQ = 20").rows.at(0)[5].asDouble(), 5.0);
+    EXPECT_EQ(stored().rows.size(), 37u);
 }
 
 // The key table made between the two stores: the lines the first stored without keys are not stored again.
