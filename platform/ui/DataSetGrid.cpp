@@ -44,6 +44,40 @@ Qt::KeyboardModifiers modifiers(const QKeyEvent* key)
     return key->modifiers() & ~Qt::KeypadModifier;
 }
 
+// Keys by which the cell editor is written and closed.
+bool closesEditor(const QKeyEvent* key)
+{
+    switch (key->key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Keys by which the view moves its current cell.
+bool movesCurrentCell(const QKeyEvent* key)
+{
+    switch (key->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // Eats one click of the mouse, from the press to the release of every button, wherever it goes,
 // then runs `then`.
 class ClickSwallower : public QObject {
@@ -114,6 +148,7 @@ protected:
             return false;
         if (editor && event->type() == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(event);
+            if (closesEditor(key) && grid_->holdsRefusedText(editor)) return true;
             if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && modifiers(key) == Qt::NoModifier) {
                 emit commitData(editor);
                 emit closeEditor(editor, QAbstractItemDelegate::NoHint);
@@ -168,10 +203,7 @@ bool DataSetGrid::commitEditor()
     QWidget* editor = openEditor();
     // A refused cell about to be edited again: told already.
     if (!editor) return !delegate->refusalPending();
-    if (!delegate->takesText(editor, view_->currentIndex(), false)) {
-        holdEditor(editor);
-        return false;
-    }
+    if (holdsRefusedText(editor)) return false;
     emit delegate->commitData(editor);
     emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
     return !delegate->refusalPending();
@@ -200,6 +232,14 @@ bool DataSetGrid::keepsRefusedText(QWidget* editor, Qt::FocusReason reason)
     return true;
 }
 
+bool DataSetGrid::holdsRefusedText(QWidget* editor)
+{
+    auto* delegate = static_cast<DataSetDelegate*>(view_->itemDelegate());
+    if (openEditor() != editor || delegate->takesText(editor, view_->currentIndex(), false)) return false;
+    holdEditor(editor);
+    return true;
+}
+
 void DataSetGrid::holdEditor(QWidget* editor)
 {
     if (openEditor() != editor) return;
@@ -210,6 +250,7 @@ void DataSetGrid::holdEditor(QWidget* editor)
     if (!held || openEditor() != held) return;
     if (!held->isActiveWindow()) held->activateWindow();
     held->setFocus(Qt::OtherFocusReason);
+    if (auto* line = qobject_cast<QLineEdit*>(held.data())) line->selectAll();
 }
 
 void DataSetGrid::escapeEditor(QWidget* editor)
@@ -250,6 +291,8 @@ bool DataSetGrid::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != view_ || event->type() != QEvent::KeyPress) return false;
     auto* key = static_cast<QKeyEvent*>(event);
+    // A key the open editor let through would leave the cell before its text is checked.
+    if (QWidget* editor = openEditor(); editor && movesCurrentCell(key) && holdsRefusedText(editor)) return true;
     const db::ClientDataSet& ds = model_->dataSet();
     const int row = view_->currentIndex().row();
     const int last = model_->rowCount() - 1;
