@@ -10,6 +10,7 @@
 #include <QTableView>
 #include <algorithm>
 #include <functional>
+#include <initializer_list>
 #include <utility>
 
 #include "platform/db/ClientDataSet.h"
@@ -44,38 +45,22 @@ Qt::KeyboardModifiers modifiers(const QKeyEvent* key)
     return key->modifiers() & ~Qt::KeypadModifier;
 }
 
+bool oneOf(const QKeyEvent* key, std::initializer_list<int> keys)
+{
+    return std::find(keys.begin(), keys.end(), key->key()) != keys.end();
+}
+
 // Keys by which the cell editor is written and closed.
 bool closesEditor(const QKeyEvent* key)
 {
-    switch (key->key()) {
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return true;
-    default:
-        return false;
-    }
+    return oneOf(key, {Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Return, Qt::Key_Enter});
 }
 
 // Keys by which the view moves its current cell.
 bool movesCurrentCell(const QKeyEvent* key)
 {
-    switch (key->key()) {
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-    case Qt::Key_Home:
-    case Qt::Key_End:
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-        return true;
-    default:
-        return false;
-    }
+    return oneOf(key, {Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right, Qt::Key_Home, Qt::Key_End,
+                       Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Tab, Qt::Key_Backtab});
 }
 
 // Eats one click of the mouse, from the press to the release of every button, wherever it goes,

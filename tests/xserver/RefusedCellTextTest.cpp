@@ -9,15 +9,13 @@
 #include <QMessageBox>
 #include <QTableView>
 #include <QTest>
-#include <QTreeWidget>
 #include <string>
 
+#include "EntryForm.h"
 #include "RealUser.h"
 #include "XServer.h"
-#include "platform/ui/ChoiceDialog.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Translations.h"
-#include "statements/AnexoIIFixture.h"
 #include "statements/GridKeys.h"
 
 namespace {
@@ -47,17 +45,7 @@ std::string cellText(BimonthlyAnnexForm& form, const QModelIndex& cell)
     return form.DataSource2->data(cell).toString().toStdString();
 }
 
-class RefusedCellTextTest : public anexo2::AnexoIITest, public ::testing::WithParamInterface<Leaving> {
-protected:
-    void SetUp() override
-    {
-        const QString noServer = xtest::startXServer();
-        ASSERT_TRUE(noServer.isEmpty()) << noServer.toStdString();
-        AnexoIITest::SetUp();
-        ASSERT_EQ(QGuiApplication::platformName(), "xcb");
-        install("2012");
-    }
-};
+class RefusedCellTextTest : public xtest::EntryFormTest, public ::testing::WithParamInterface<Leaving> {};
 
 TEST_P(RefusedCellTextTest, TypedDigitsReplaceTheRefusedText)
 {
@@ -69,36 +57,16 @@ TEST_P(RefusedCellTextTest, TypedDigitsReplaceTheRefusedText)
     run([&] {
         ui::setDialogs(&ui::qtDialogs());
         const ui::QtTranslations portugues(QLocale(QLocale::Portuguese, QLocale::Brazil));
-        QWidget* main = PrincipalPrev;
         BimonthlyAnnexForm* form = nullptr;
         QModelIndex cell;
         User user;
-        user.then(
-            "main window shown", [&] { return main->isVisible() && QTest::qWaitForWindowExposed(main, 0); },
-            [&] {
-                PrincipalPrev->PageMain->setCurrentWidget(PrincipalPrev->TabBIMESTRAL);
-                QTreeWidget* list = PrincipalPrev->lstBIMESTRAIS;
-                xtest::clickAt(list->viewport(), list->visualItemRect(list->topLevelItem(0)).center());
-            });
-        user.then(
-            "choice dialog", [&] { return visible<ui::ChoiceDialog>() != nullptr; },
-            [&] {
-                for (QAbstractButton* b : visible<ui::ChoiceDialog>()->findChildren<QAbstractButton*>())
-                    if (b->text() == "&Digitar") xtest::clickAt(b, b->rect().center());
-            });
-        user.then(
-            "entry form",
-            [&] {
-                form = visible<BimonthlyAnnexForm>();
-                return form && QApplication::activeModalWidget() == form && holdsInputFocus(form);
-            },
-            [&] {
-                QTableView* grid = form->DBGrid1;
-                cell = form->DataSource2->index(row, 1);
-                nextRowBefore = gridtest::shown(*form, row + 1, 1);
-                xtest::clickAt(grid->viewport(), grid->visualRect(cell).center());
-                xtest::keys({"a", "b", "c", c.key});
-            });
+        openEntryForm(user, form, [&] {
+            QTableView* grid = form->DBGrid1;
+            cell = form->DataSource2->index(row, 1);
+            nextRowBefore = gridtest::shown(*form, row + 1, 1);
+            xtest::clickAt(grid->viewport(), grid->visualRect(cell).center());
+            xtest::keys({"a", "b", "c", c.key});
+        });
         user.then(
             "warning", [&] { return visible<QMessageBox>() != nullptr && holdsInputFocus(visible<QMessageBox>()); },
             [&] {
