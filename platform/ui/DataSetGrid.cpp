@@ -10,6 +10,7 @@
 #include <QTableView>
 #include <algorithm>
 #include <functional>
+#include <initializer_list>
 #include <utility>
 
 #include "platform/db/ClientDataSet.h"
@@ -42,6 +43,24 @@ bool textChanged(const QWidget* editor, const QModelIndex& cell)
 Qt::KeyboardModifiers modifiers(const QKeyEvent* key)
 {
     return key->modifiers() & ~Qt::KeypadModifier;
+}
+
+bool oneOf(const QKeyEvent* key, std::initializer_list<int> keys)
+{
+    return std::find(keys.begin(), keys.end(), key->key()) != keys.end();
+}
+
+// Keys by which the cell editor is written and closed.
+bool closesEditor(const QKeyEvent* key)
+{
+    return oneOf(key, {Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Return, Qt::Key_Enter});
+}
+
+// Keys by which the view moves its current cell.
+bool movesCurrentCell(const QKeyEvent* key)
+{
+    return oneOf(key, {Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right, Qt::Key_Home, Qt::Key_End,
+                       Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Tab, Qt::Key_Backtab});
 }
 
 // Eats one click of the mouse, from the press to the release of every button, wherever it goes,
@@ -114,6 +133,7 @@ protected:
             return false;
         if (editor && event->type() == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(event);
+            if (closesEditor(key) && grid_->holdsRefusedText(editor)) return true;
             if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && modifiers(key) == Qt::NoModifier) {
                 emit commitData(editor);
                 emit closeEditor(editor, QAbstractItemDelegate::NoHint);
@@ -168,10 +188,7 @@ bool DataSetGrid::commitEditor()
     QWidget* editor = openEditor();
     // A refused cell about to be edited again: told already.
     if (!editor) return !delegate->refusalPending();
-    if (!delegate->takesText(editor, view_->currentIndex(), false)) {
-        holdEditor(editor);
-        return false;
-    }
+    if (holdsRefusedText(editor)) return false;
     emit delegate->commitData(editor);
     emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
     return !delegate->refusalPending();
@@ -200,6 +217,14 @@ bool DataSetGrid::keepsRefusedText(QWidget* editor, Qt::FocusReason reason)
     return true;
 }
 
+bool DataSetGrid::holdsRefusedText(QWidget* editor)
+{
+    auto* delegate = static_cast<DataSetDelegate*>(view_->itemDelegate());
+    if (openEditor() != editor || delegate->takesText(editor, view_->currentIndex(), false)) return false;
+    holdEditor(editor);
+    return true;
+}
+
 void DataSetGrid::holdEditor(QWidget* editor)
 {
     if (openEditor() != editor) return;
@@ -210,6 +235,7 @@ void DataSetGrid::holdEditor(QWidget* editor)
     if (!held || openEditor() != held) return;
     if (!held->isActiveWindow()) held->activateWindow();
     held->setFocus(Qt::OtherFocusReason);
+    if (auto* line = qobject_cast<QLineEdit*>(held.data())) line->selectAll();
 }
 
 void DataSetGrid::escapeEditor(QWidget* editor)
@@ -250,6 +276,8 @@ bool DataSetGrid::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != view_ || event->type() != QEvent::KeyPress) return false;
     auto* key = static_cast<QKeyEvent*>(event);
+    // A key the open editor let through would leave the cell before its text is checked.
+    if (QWidget* editor = openEditor(); editor && movesCurrentCell(key) && holdsRefusedText(editor)) return true;
     const db::ClientDataSet& ds = model_->dataSet();
     const int row = view_->currentIndex().row();
     const int last = model_->rowCount() - 1;

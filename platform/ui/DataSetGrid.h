@@ -9,8 +9,10 @@
 //   after the question "Excluir registro?";
 // - a text cell takes no more characters than its field holds;
 // - one current cell, the only one selected;
-// - a typed value that cannot be taken keeps the focus in its cell editor: a click elsewhere, a
-//   button or closing the form is told why and held back until the text is corrected or dropped.
+// - a typed value that cannot be taken keeps the focus in its cell editor: a key that would leave the
+//   cell (Tab, Enter, the arrows, PageDown...), a click elsewhere, a button or closing the form is
+//   told why and held back until the text is corrected or dropped; the cell and its row stay current
+//   and the text is selected once the user was told, so that typing replaces it.
 // A row that the data set's BeforePost refuses is dropped as the data set's handler decides.
 #include <QObject>
 #include <Qt>
@@ -35,6 +37,9 @@ public:
     // The focus leaves an editor whose text cannot be taken: true when the editor keeps its text
     // open, uncommitted; the focus comes back to it, and a click that took it does nothing.
     bool keepsRefusedText(QWidget* editor, Qt::FocusReason reason);
+    // True when the open cell editor's text cannot be taken: the user is told why and the editor keeps
+    // the text, selected, and the focus. Asked before a key or a button leaves the editor.
+    bool holdsRefusedText(QWidget* editor);
     // Escape in the open cell editor: a changed text is dropped and the row stays in edit mode; an
     // editor as it opened cancels the row's edit.
     void escapeEditor(QWidget* editor);
@@ -49,7 +54,7 @@ protected:
 
 private:
     QWidget* openEditor() const;
-    // Gives the open editor the focus and tells why its text cannot be taken.
+    // Gives the open editor the focus, tells why its text cannot be taken and selects the text.
     void holdEditor(QWidget* editor);
     void insertRow(int row);
 

@@ -1,11 +1,13 @@
 // A text typed into a grid cell that its field cannot take: the field refuses it, the application's
-// handler says so in Portuguese, and the cell is edited again with the text.
+// handler says so in Portuguese while the cell shows the text, and the cell is edited again with the text
+// selected.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -44,6 +46,18 @@ const Typed kTyped[] = {
     {"IntegerTaken", 2, "42", std::nullopt, Value(std::int64_t{42}), "42"},
 };
 
+// Scripted dialogs that run a look at the widgets while a message is up.
+class WatchedDialogs : public ui::ScriptedDialogs {
+public:
+    ui::Button message(const ui::MessageRequest& request) override
+    {
+        if (whileShown) whileShown();
+        return ScriptedDialogs::message(request);
+    }
+
+    std::function<void()> whileShown;
+};
+
 void PrintTo(const Typed& c, std::ostream* os)
 {
     *os << c.name;
@@ -68,7 +82,7 @@ protected:
         cds.MergeChangeLog();
     }
 
-    ui::ScriptedDialogs dialogs;
+    WatchedDialogs dialogs;
     db::ClientDataSet cds{"CDS"};
 };
 
@@ -88,6 +102,13 @@ TEST_P(GridTypedTextTest, TabAfterTheText)
     ASSERT_EQ(QApplication::focusWidget(), &view);
 
     if (c.shown) dialogs.answer(ui::Button::Ok);
+    std::string underMessage;
+    QModelIndex currentUnderMessage;
+    dialogs.whileShown = [&] {
+        auto* open = qobject_cast<QLineEdit*>(view.indexWidget(cell));
+        underMessage = open ? open->text().toStdString() : model.data(cell).toString().toStdString();
+        currentUnderMessage = view.currentIndex();
+    };
     for (const char* k = c.text; *k; ++k) QTest::keyClick(QApplication::focusWidget(), *k);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     for (int i = 0; i < 3; ++i) QApplication::processEvents();
@@ -104,10 +125,13 @@ TEST_P(GridTypedTextTest, TabAfterTheText)
     EXPECT_EQ(dialogs.shown()[0].text, *c.shown);
     EXPECT_EQ(dialogs.shown()[0].caption, "Atenção");
     EXPECT_EQ(dialogs.shown()[0].icon, ui::Icon::Information);
+    EXPECT_EQ(underMessage, c.text) << "the cell while the message is up";
+    EXPECT_EQ(currentUnderMessage, cell);
     EXPECT_EQ(view.currentIndex(), cell);
     auto* editor = qobject_cast<QLineEdit*>(view.indexWidget(cell));
     ASSERT_NE(editor, nullptr) << "the cell is edited again";
     EXPECT_EQ(editor->text().toStdString(), c.text);
+    EXPECT_EQ(editor->selectedText().toStdString(), c.text) << "typing replaces it";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GridTypedTextTest, ::testing::ValuesIn(kTyped),

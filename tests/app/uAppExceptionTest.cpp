@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QMouseEvent>
+#include <QProcess>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -501,26 +502,61 @@ TEST_F(AppExceptionHandler, ErrorOfAClickHandlerEndsInTheMessage)
 
 // ---- against the Firebird server: the server goes away under an open session and comes back ----
 
-void fbserver(const char* what)
+struct ScriptRun {
+    bool ok = false;
+    std::string said;  // what it wrote to its error output
+};
+
+// scripts/fbserver on a port, with the root folder that PREV_FB_ROOT names (or its own).
+ScriptRun fbserver(const std::string& port, const QString& what)
 {
+    QProcess script;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("PREV_FB_PORT", QString::fromStdString(port));
+    script.setProcessEnvironment(environment);
     // tests/fixtures is two levels below the source tree.
-    std::string cmd = "bash '" + std::string(PREV_FIXTURES_DIR) + "/../../scripts/fbserver' " + what;
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    script.start("bash", {QString(PREV_FIXTURES_DIR) + "/../../scripts/fbserver", what});
+    const bool ended = script.waitForFinished(120000);
+    return {ended && script.exitStatus() == QProcess::NormalExit && script.exitCode() == 0,
+            script.readAllStandardError().trimmed().toStdString()};
 }
 
-// Stops the server, and starts it again at the latest when the scope ends.
+// Empty when scripts/fbserver runs the server that a PREV_FB_SERVER names, so that a test can stop and
+// start it again; otherwise why not.
+std::string notRestartable(const std::string& server)
+{
+    const size_t slash = server.find('/');
+    const std::string host = server.substr(0, slash);
+    const std::string port = slash == std::string::npos ? std::string() : server.substr(slash + 1);
+    if ((host != "127.0.0.1" && host != "localhost") || port.empty() ||
+        port.find_first_not_of("0123456789") != std::string::npos)
+        return "PREV_FB_SERVER=" + server + " names no server of scripts/fbserver (127.0.0.1/<port>)";
+    const ScriptRun status = fbserver(port, "status");
+    if (status.ok) return {};
+    return "PREV_FB_SERVER=" + server + " is not the server that scripts/fbserver restarts (" + status.said +
+           "); PREV_FB_ROOT names that server's root folder";
+}
+
+// Stops the server that PREV_FB_SERVER names, and starts it again at the latest when the scope ends.
 class ServerStopped {
 public:
-    ServerStopped() { fbserver("stop"); }
+    explicit ServerStopped(std::string port) : port_(std::move(port)) { run("stop"); }
     ~ServerStopped() { start(); }
     ServerStopped(const ServerStopped&) = delete;
     ServerStopped& operator=(const ServerStopped&) = delete;
     void start()
     {
-        if (std::exchange(down_, false)) fbserver("start");
+        if (std::exchange(down_, false)) run("start");
     }
 
 private:
+    void run(const QString& what)
+    {
+        const ScriptRun r = fbserver(port_, what);
+        EXPECT_TRUE(r.ok) << "scripts/fbserver " << what.toStdString() << ": " << r.said;
+    }
+
+    std::string port_;
     bool down_ = true;
 };
 
@@ -529,6 +565,8 @@ TEST_F(AppExceptionHandler, LostServerConnectionIsReopenedWhenTheServerIsBack)
     const std::string missing = testdb::serverMissing();
     ASSERT_TRUE(missing.empty()) << missing;
     const std::string host = std::getenv("PREV_FB_SERVER");
+    const std::string refused = notRestartable(host);
+    ASSERT_TRUE(refused.empty()) << refused;
     const char* password = std::getenv("PREV_FB_SYSDBA_PASSWORD");
     db::ConnectionParams params = testdb::ownerParams(host + ":" + dir.file("S.FDB"));
     params.password = password;
@@ -549,7 +587,7 @@ TEST_F(AppExceptionHandler, LostServerConnectionIsReopenedWhenTheServerIsBack)
     };
     ASSERT_EQ(query(), "Exercício");
     {
-        ServerStopped stopped;
+        ServerStopped stopped(host.substr(host.find('/') + 1));
         // The lost connection's message; the reopening fails while the server is down and is shown once.
         dialogs.answer(ui::Button::Ok);
         dialogs.answer(ui::Button::Ok);
@@ -570,6 +608,29 @@ TEST_F(AppExceptionHandler, LostServerConnectionIsReopenedWhenTheServerIsBack)
     EXPECT_EQ(dm.tagsAtConnect, (std::vector<int>{0, 33, 33}));
     dm.Conexao.disconnect();
     db::Connection::dropDatabase(params);
+}
+
+// A server that scripts/fbserver does not run is neither stopped nor started: the test says why.
+TEST(TestServerRestart, RefusedNamingTheMismatch)
+{
+    const std::string missing = testdb::serverMissing();
+    ASSERT_TRUE(missing.empty()) << missing;
+    const std::string given = std::getenv("PREV_FB_SERVER");
+    ASSERT_EQ(notRestartable(given), "");
+    const std::string port = given.substr(given.find('/') + 1);
+    const std::string other = std::to_string(std::stoi(port) + 1);
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"127.0.0.1/" + other, "runs on port " + port + ", not on " + other + "); PREV_FB_ROOT names"},
+        {"servidor/" + port, "PREV_FB_SERVER=servidor/" + port + " names no server of scripts/fbserver"},
+        {"127.0.0.1", "PREV_FB_SERVER=127.0.0.1 names no server of scripts/fbserver"},
+    };
+    for (const auto& [server, said] : cases) {
+        SCOPED_TRACE(server);
+        const std::string refused = notRestartable(server);
+        EXPECT_NE(refused.find(said), std::string::npos) << refused;
+    }
+    // The given server still runs.
+    EXPECT_EQ(notRestartable(given), "");
 }
 
 // ---- the data module's copy ----

@@ -81,8 +81,8 @@ TEST_P(TypedAmountTest, IsStoredExactlyOrRefusedWithTheTextKept)
         QTest::keyClick(editor, Qt::Key_Return);
         settle();
 
-        locate(1, 10);
         if (d.aceito) {
+            locate(1, 10);
             EXPECT_TRUE(dialogs.shown().empty());
             EXPECT_EQ(grade->indexWidget(celula), nullptr) << "the editor closes";
             EXPECT_EQ(form.DataSource2->data(celula).toString().toStdString(), d.celula);
@@ -99,6 +99,9 @@ TEST_P(TypedAmountTest, IsStoredExactlyOrRefusedWithTheTextKept)
             ASSERT_NE(editor, nullptr);
             EXPECT_EQ(editor->text(), texto);
             EXPECT_EQ(grade->currentIndex(), celula);
+            // The line stays current while the text waits to be corrected.
+            EXPECT_EQ(mes().fieldByName("GRUPO").asInteger(), 1);
+            EXPECT_EQ(mes().fieldByName("SEQ").asInteger(), 10);
             EXPECT_EQ(mes().fieldByName("VALOR1").value(), antes) << "nothing reached the line";
 
             // Corrected, it is taken.

@@ -10,15 +10,13 @@
 #include <QTableView>
 #include <QTest>
 #include <QToolTip>
-#include <QTreeWidget>
 #include <string>
 
+#include "EntryForm.h"
 #include "RealUser.h"
 #include "XServer.h"
-#include "platform/ui/ChoiceDialog.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Translations.h"
-#include "statements/AnexoIIFixture.h"
 #include "statements/GridKeys.h"
 
 namespace {
@@ -62,17 +60,7 @@ void PrintTo(const Box& c, std::ostream* os)
     *os << c.name;
 }
 
-class FocusAfterModalTest : public anexo2::AnexoIITest, public ::testing::WithParamInterface<Box> {
-protected:
-    void SetUp() override
-    {
-        const QString noServer = xtest::startXServer();
-        ASSERT_TRUE(noServer.isEmpty()) << noServer.toStdString();
-        AnexoIITest::SetUp();
-        ASSERT_EQ(QGuiApplication::platformName(), "xcb");
-        install("2012");
-    }
-};
+class FocusAfterModalTest : public xtest::EntryFormTest, public ::testing::WithParamInterface<Box> {};
 
 TEST_P(FocusAfterModalTest, KeysTypedAfterTheBoxReachTheGrid)
 {
@@ -82,36 +70,15 @@ TEST_P(FocusAfterModalTest, KeysTypedAfterTheBoxReachTheGrid)
     run([&] {
         ui::setDialogs(&ui::qtDialogs());
         const ui::QtTranslations portugues(QLocale(QLocale::Portuguese, QLocale::Brazil));
-        QWidget* main = PrincipalPrev;
         BimonthlyAnnexForm* form = nullptr;
         QMessageBox* box = nullptr;
         User user;
-        user.then(
-            "main window shown", [&] { return main->isVisible() && QTest::qWaitForWindowExposed(main, 0); },
-            [&] {
-                // The bimonthly page, as the group bar brings it forward.
-                PrincipalPrev->PageMain->setCurrentWidget(PrincipalPrev->TabBIMESTRAL);
-                QTreeWidget* list = PrincipalPrev->lstBIMESTRAIS;
-                xtest::clickAt(list->viewport(), list->visualItemRect(list->topLevelItem(0)).center());
-            });
-        user.then(
-            "choice dialog", [&] { return visible<ui::ChoiceDialog>() != nullptr; },
-            [&] {
-                for (QAbstractButton* b : visible<ui::ChoiceDialog>()->findChildren<QAbstractButton*>())
-                    if (b->text() == "&Digitar") xtest::clickAt(b, middle(b));
-            });
-        user.then(
-            "entry form",
-            [&] {
-                form = visible<BimonthlyAnnexForm>();
-                return form && QApplication::activeModalWidget() == form && holdsInputFocus(form);
-            },
-            [&] {
-                QTableView* grid = form->DBGrid1;
-                const QModelIndex cell = form->DataSource2->index(row, 1);
-                xtest::clickAt(grid->viewport(), grid->visualRect(cell).center());
-                xtest::keys(c.opens);
-            });
+        openEntryForm(user, form, [&] {
+            QTableView* grid = form->DBGrid1;
+            const QModelIndex cell = form->DataSource2->index(row, 1);
+            xtest::clickAt(grid->viewport(), grid->visualRect(cell).center());
+            xtest::keys(c.opens);
+        });
         user.then(
             "box", [&] { return (box = visible<QMessageBox>()) != nullptr && holdsInputFocus(box); },
             [&] {

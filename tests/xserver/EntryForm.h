@@ -1,0 +1,59 @@
+#pragma once
+// The program on the plain X server with Annex II of 2012, and the steps that open its entry form of the
+// third bimester as a user does: the first item of the bimonthly list, then "&Digitar".
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QTest>
+#include <QTreeWidget>
+#include <functional>
+
+#include "RealUser.h"
+#include "XServer.h"
+#include "app/uPrincipalPrev.h"
+#include "platform/ui/ChoiceDialog.h"
+#include "statements/AnexoIIFixture.h"
+
+namespace xtest {
+
+class EntryFormTest : public anexo2::AnexoIITest {
+protected:
+    void SetUp() override
+    {
+        const QString noServer = startXServer();
+        ASSERT_TRUE(noServer.isEmpty()) << noServer.toStdString();
+        AnexoIITest::SetUp();
+        ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+        install("2012");
+    }
+
+    // Once the entry form holds the input focus, `form` is set and `act` runs.
+    static void openEntryForm(RealUser& user, BimonthlyAnnexForm*& form, std::function<void()> act)
+    {
+        user.then(
+            "main window shown",
+            [] { return PrincipalPrev->isVisible() && QTest::qWaitForWindowExposed(PrincipalPrev, 0); },
+            [] {
+                // The bimonthly page, as the group bar brings it forward.
+                PrincipalPrev->PageMain->setCurrentWidget(PrincipalPrev->TabBIMESTRAL);
+                QTreeWidget* list = PrincipalPrev->lstBIMESTRAIS;
+                clickAt(list->viewport(), list->visualItemRect(list->topLevelItem(0)).center());
+            });
+        user.then(
+            "choice dialog", [] { return visible<ui::ChoiceDialog>() != nullptr; },
+            [] {
+                for (QAbstractButton* b : visible<ui::ChoiceDialog>()->findChildren<QAbstractButton*>())
+                    if (b->text() == "&Digitar") clickAt(b, b->rect().center());
+            });
+        user.then(
+            "entry form",
+            [&form] {
+                form = visible<BimonthlyAnnexForm>();
+                return form && QApplication::activeModalWidget() == form && holdsInputFocus(form);
+            },
+            std::move(act));
+    }
+};
+
+}  // namespace xtest
