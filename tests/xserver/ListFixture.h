@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "EntryForm.h"
 #include "RealUser.h"
 #include "XServer.h"
 #include "app/uPrincipalPrev.h"
@@ -21,15 +22,11 @@
 
 namespace xtest {
 
-class ListTest : public anexo2::AnexoIITest {
+class ListTest : public EntryFormTest {
 protected:
     void SetUp() override
     {
-        const QString noServer = startXServer();
-        ASSERT_TRUE(noServer.isEmpty()) << noServer.toStdString();
-        AnexoIITest::SetUp();
-        ASSERT_EQ(QGuiApplication::platformName(), "xcb");
-        install("2012");
+        ASSERT_NO_FATAL_FAILURE(EntryFormTest::SetUp());
         // One stored line is enough for the report.
         inst->exec(anexo2::createAnexo4());
         inst->exec("GRANT ALL ON PREV_ANEXO4 TO PUBLIC");
