@@ -164,6 +164,12 @@ const std::set<std::pair<std::int64_t, std::int64_t>>& linesStored(db::UpdateRow
                         Chave[1].asString() + " já está gravada em " + Chave[0].asString());
 }
 
+// A key insert refused because another transaction holds or committed that key.
+bool heldElsewhere(const TDBXError& e)
+{
+    return db::refusedAsDuplicate(e.statusCodes()) || db::refusedByLock(e.statusCodes());
+}
+
 // Takes the line's key; false where this user may not use the key table.
 bool takeKey(db::Transaction& Tr, const std::string& Table, const std::vector<Value>& Chave)
 {
@@ -173,7 +179,7 @@ bool takeKey(db::Transaction& Tr, const std::string& Table, const std::vector<Va
         return true;
     } catch (const TDBXError& e) {
         if (db::refusedForLackOfRights(e.statusCodes())) return false;
-        if (!db::refusedAsDuplicate(e.statusCodes()) && !db::refusedByLock(e.statusCodes())) throw;
+        if (!heldElsewhere(e)) throw;
         // A key left by a line since deleted, or by a line the database refused after its key was taken,
         // is taken over; a key whose line is stored, or that another store holds, is not.
         const TDBXError recusa = e;
@@ -191,8 +197,7 @@ bool takeKey(db::Transaction& Tr, const std::string& Table, const std::vector<Va
             Tr.execute(toma, Chave);
         } catch (const TDBXError& again) {
             // Taken by another store since the stale key was removed.
-            if (db::refusedAsDuplicate(again.statusCodes()) || db::refusedByLock(again.statusCodes()))
-                throw db::EKeyTaken(again.what(), again.statusCodes());
+            if (heldElsewhere(again)) throw db::EKeyTaken(again.what(), again.statusCodes());
             throw;
         }
         return true;

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/Text.h"
 #include "platform/db/ClientDataSet.h"
 #include "platform/db/Transaction.h"
 #include "support/TestDb.h"
@@ -495,7 +496,7 @@ TEST_F(WholeStoreTest, EveryRefusalBeforeARowNotFoundIsToldOnItsRow)
     cds.deleteRecord();
     EXPECT_EQ(cds.ApplyUpdatesWhole("K", 2).refused, 1);
     ASSERT_EQ(recusadas.size(), 1u);
-    EXPECT_EQ(recusadas[0].substr(recusadas[0].find(' ')), " 1");
+    EXPECT_TRUE(text::endsWith(recusadas[0], " 1")) << recusadas[0];
     EXPECT_EQ(stored(), (Strings{"1 v 0", "2 v 0"}));
 }
 
