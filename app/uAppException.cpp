@@ -208,13 +208,12 @@ const DataSetRule kDataSetRules[] = {
 static_assert(std::size(kDataSetRules) == kDataSetConnectionFailureRule, "the connection failure is the last rule");
 
 // The Firebird 3 client reports a connection that broke under an open session as a bare read or
-// write error ("Error reading data from the connection."), without the line "Unable to complete
-// network request to host ..." that older clients put first; the status code tells it.
+// write error ("Error reading data from the connection.", "connection shutdown"), without the line
+// "Unable to complete network request to host ..." that older clients put first; the status code tells it.
 bool brokenConnection(const std::exception& E)
 {
-    constexpr std::int64_t isc_net_read_err = 335544726, isc_net_write_err = 335544727;
     auto* driver = dynamic_cast<const TDBXError*>(&E);
-    return driver && (driver->hasCode(isc_net_read_err) || driver->hasCode(isc_net_write_err));
+    return driver && db::connectionLost(driver->statusCodes());
 }
 
 }  // namespace

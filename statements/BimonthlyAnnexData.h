@@ -55,15 +55,6 @@ void loadLine(db::ClientDataSet& Lines, int BIM, int GRUPO, int SEQ, const std::
 // without these columns (not a line) is left as it is.
 void markLineKey(db::UpdateRow& Row);
 
-// Before a line of Table is inserted, takes its key (Table, BIM, GRUPO, SEQ) in PREV_ANEXO_CHAVE in
-// the transaction of the store: the engine refuses the key while another transaction holds it,
-// committed or not, so a line is inserted once whoever stores the same bimester at the same time.
-// A key whose line is no longer stored is taken over. The key table is looked for once in each store,
-// and the lines of the bimester stored already are read once (again after a line is deleted): a line
-// stored without its key is refused as a key taken (db::EKeyTaken). Where there is no key table, or this
-// user may not use it, each line is looked for before it is added. Other rows are left alone.
-void claimLineKey(db::UpdateRow& Row, const std::string& Table);
-
 // The posting guard: a row without group is cancelled and the post aborted.
 void dropLineWithoutGroup(db::ClientDataSet& DataSet);
 

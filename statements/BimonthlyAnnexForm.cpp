@@ -44,15 +44,53 @@ constexpr int kEsperaGravacao = 5;
 // How many of the lines both users changed a message names.
 constexpr size_t kConflitosNomeados = 5;
 
-// The database's reasons (the first three that differ), how many lines it refused and how many stay
-// pending: a store is written whole or not at all.
-std::string refusedLinesText(const std::vector<std::string>& Motivos, int Recusadas, int Pendentes)
+// How many lines of one reason a message names, and how many reasons it gives.
+constexpr size_t kLinhasNomeadas = 5;
+constexpr size_t kMotivosDados = 10;
+
+// A line the database refused: its name and why.
+struct Recusa {
+    std::string linha;
+    std::string motivo;
+    bool naoEncontrada = false;  // no longer found as read: its sentence names it
+};
+
+// Each refused line named with its reason (lines of one reason together), how many lines the database
+// refused and how many stay pending: a store is written whole or not at all.
+std::string refusedLinesText(const std::vector<Recusa>& Recusas, int Pendentes)
 {
+    std::vector<std::pair<std::string, std::vector<std::string>>> motivos;  // in the order first met
+    for (const Recusa& r : Recusas) {
+        if (r.naoEncontrada) {
+            motivos.push_back({"A linha \"" + r.linha + "\" não foi encontrada no banco de dados como foi lida.", {}});
+            continue;
+        }
+        auto it = std::find_if(motivos.begin(), motivos.end(), [&](const auto& m) { return m.first == r.motivo; });
+        if (it == motivos.end()) it = motivos.insert(motivos.end(), {r.motivo, {}});
+        it->second.push_back(r.linha);
+    }
     std::string texto;
-    for (size_t i = 0; i < Motivos.size() && i < 3; ++i) texto += (i > 0 ? "\r\r" : "") + Motivos[i];
-    if (Motivos.size() > 3) texto += "\r\r(e outros motivos)";
-    return texto + "\r\r" + std::to_string(Recusadas) + " linha(s) recusada(s). Nada foi gravado; as " +
-           std::to_string(Pendentes) + " linha(s) alteradas continuam pendentes.";
+    for (size_t i = 0; i < motivos.size() && i < kMotivosDados; ++i) {
+        const auto& [motivo, linhas] = motivos[i];
+        texto += i > 0 ? "\r\r" : "";
+        if (linhas.empty()) {
+            texto += motivo;
+            continue;
+        }
+        if (motivos.size() == 1 && static_cast<int>(linhas.size()) == Pendentes && linhas.size() > 1) {
+            texto += "Todas as linhas: " + motivo;
+            continue;
+        }
+        for (size_t l = 0; l < linhas.size() && l < kLinhasNomeadas; ++l)
+            texto += (l > 0 ? ", \"" : "\"") + linhas[l] + "\"";
+        if (linhas.size() > kLinhasNomeadas)
+            texto += " e mais " + std::to_string(linhas.size() - kLinhasNomeadas) + " linha(s)";
+        texto += ": " + motivo;
+    }
+    if (motivos.size() > kMotivosDados)
+        texto += "\r\r(e outros " + std::to_string(motivos.size() - kMotivosDados) + " motivos)";
+    return texto + "\r\r" + std::to_string(Recusas.size()) + " linha(s) recusada(s). Nada foi gravado; as " +
+           std::to_string(Pendentes) + " linha(s) alterada(s) continuam pendentes.";
 }
 
 }  // namespace
@@ -134,16 +172,15 @@ bool BimonthlyAnnexForm::save(db::ClientDataSet& Lines, const std::function<void
             // A row without group was dropped by the posting guard; the rest is saved.
         }
     }
-    // The refusals are gathered and told once (a read-only database or a missing right refuses every line).
-    std::vector<std::string> motivos;
+    // The refusals are gathered and told once, each line named with its reason (a read-only database or a
+    // missing right refuses every line).
+    std::vector<Recusa> recusas;
     std::vector<std::int64_t> codigos;
     Lines.OnReconcileError = [&](db::ClientDataSet& DataSet, const db::EReconcileError& E, db::UpdateKind,
                                  db::ReconcileAction& Action) {
-        const std::string motivo =
-            E.rowNotFound() ? "A linha \"" + lineName(DataSet, E.asRead("DESCR").asString(), E.asRead("GRUPO")) +
-                                  "\" não foi encontrada no banco de dados como foi lida."
-                            : std::string(E.what());
-        if (std::find(motivos.begin(), motivos.end(), motivo) == motivos.end()) motivos.push_back(motivo);
+        const std::string linha = lineName(DataSet, E.asRead("DESCR").asString(), E.asRead("GRUPO"));
+        recusas.push_back(E.rowNotFound() ? Recusa{linha, {}, true}
+                                          : Recusa{linha, bimonthly::refusalReason(E.what(), E.statusCodes())});
         if (codigos.empty()) codigos = E.statusCodes();
         Action = db::ReconcileAction::Skip;
     };
@@ -151,43 +188,50 @@ bool BimonthlyAnnexForm::save(db::ClientDataSet& Lines, const std::function<void
         db::ClientDataSet& ds;
         ~Desliga() { ds.OnReconcileError = nullptr; }
     } desliga{Lines};
-    db::ClientDataSet::StoreResult gravacao;
+    bimonthly::StoreResult gravacao;
     {
         // Another user's store in progress is waited for.
         ui::CursorScope espera(ui::Cursor::Wait);
-        gravacao = Lines.ApplyUpdatesWhole("BIM;GRUPO;SEQ", kEsperaGravacao, Reload);
+        gravacao = bimonthly::storeWhole(Lines, "BIM;GRUPO;SEQ", kEsperaGravacao, Reload);
     }
+    // What another user's store did, told after the lines the database refused, in the same message.
+    std::string outro;
     switch (gravacao.conflict) {
-    case db::StoreConflict::None:
+    case bimonthly::StoreConflict::None:
         break;
-    case db::StoreConflict::KeyTaken:
-        ui::showMessage(kGravadoPorOutro + changedByBothText(Lines, gravacao.cells), "Atenção", ui::Icon::Warning);
-        return false;
-    case db::StoreConflict::RowChanged:
-        ui::showMessage(kAlteradoPorOutro + changedByBothText(Lines, gravacao.cells), "Atenção", ui::Icon::Warning);
-        return false;
-    case db::StoreConflict::StillLocked:
-        ui::showMessage(kGravandoOutro, "Atenção", ui::Icon::Warning);
+    case bimonthly::StoreConflict::KeyTaken:
+        outro = kGravadoPorOutro + changedByBothText(Lines, gravacao.cells);
+        break;
+    case bimonthly::StoreConflict::RowChanged:
+        outro = kAlteradoPorOutro + changedByBothText(Lines, gravacao.cells);
+        break;
+    case bimonthly::StoreConflict::StillLocked:
+        outro = kGravandoOutro;
+        break;
+    }
+    if (recusas.empty()) {
+        if (outro.empty()) return true;
+        ui::showMessage(outro, "Atenção", ui::Icon::Warning);
         return false;
     }
-    if (gravacao.refused == 0) return true;
-    Report(db::EReconcileError(refusedLinesText(motivos, gravacao.refused, Lines.ChangeCount()), std::move(codigos)));
+    Report(db::EReconcileError(refusedLinesText(recusas, Lines.ChangeCount()) + (outro.empty() ? "" : "\r\r" + outro),
+                               std::move(codigos)));
     return false;
 }
 
 std::string BimonthlyAnnexForm::changedByBothText(const db::ClientDataSet& Lines,
-                                                  const std::vector<db::ClientDataSet::CellConflict>& Cells) const
+                                                  const std::vector<bimonthly::CellConflict>& Cells) const
 {
     if (Cells.empty()) return {};
     std::string texto = "\r\rAlterado também por ele:";
     for (size_t i = 0; i < Cells.size() && i < kConflitosNomeados; ++i) {
-        const db::ClientDataSet::CellConflict& c = Cells[i];
+        const bimonthly::CellConflict& c = Cells[i];
         texto += "\r" + lineName(Lines, c.row);
-        if (c.what == db::ClientDataSet::Met::DeletedHere) {
+        if (c.what == bimonthly::Met::DeletedHere) {
             texto += ": excluída aqui, alterada por ele";
             continue;
         }
-        if (c.what == db::ClientDataSet::Met::DeletedThere) {
+        if (c.what == bimonthly::Met::DeletedThere) {
             texto += ": excluída por ele, alterada aqui";
             continue;
         }

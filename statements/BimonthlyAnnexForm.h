@@ -11,6 +11,7 @@
 
 #include "platform/db/ClientDataSet.h"
 #include "platform/ui/DataSetModel.h"
+#include "statements/BimesterStore.h"
 #include "platform/ui/Dialogs.h"
 
 class QFrame;
@@ -116,7 +117,7 @@ private:
     // the column's title and both values as the grid shows them, or a line deleted here that the other user
     // changed (shown again); the first few, then how many more. Empty when there are none.
     std::string changedByBothText(const db::ClientDataSet& Lines,
-                                  const std::vector<db::ClientDataSet::CellConflict>& Cells) const;
+                                  const std::vector<bimonthly::CellConflict>& Cells) const;
     // How a message names a line: its description, with its group's title where another line has the same
     // description ("Outras (II. Despesa)").
     std::string lineName(const db::ClientDataSet& Lines, int Row) const;

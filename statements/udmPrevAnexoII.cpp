@@ -4,6 +4,7 @@
 #include "app/udmPrev.h"
 #include "platform/core/Text.h"
 #include "platform/db/Query.h"
+#include "statements/BimesterStore.h"
 #include "statements/BimonthlyAnnexData.h"
 
 TdmPrevAnexoII* dmPrevAnexoII = nullptr;

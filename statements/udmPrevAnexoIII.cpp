@@ -2,6 +2,7 @@
 
 #include "app/uFuncoes.h"
 #include "platform/ui/Dialogs.h"
+#include "statements/BimesterStore.h"
 #include "statements/BimonthlyAnnexData.h"
 
 TdmPrevAnexoIII* dmPrevAnexoIII = nullptr;

@@ -3,6 +3,7 @@
 #include "app/uFuncoes.h"
 #include "app/udmPrev.h"
 #include "platform/ui/Dialogs.h"
+#include "statements/BimesterStore.h"
 #include "statements/BimonthlyAnnexData.h"
 
 TdmPrevAnexoIV* dmPrevAnexoIV = nullptr;

@@ -166,6 +166,11 @@ void DataField::setAsString(const std::string& s) const
     setValue(FieldTextValue(def(), s));
 }
 
+bool sameNumber(const Value& a, const Value& b)
+{
+    return !a.isNull() && !b.isNull() && isNumber(a.storage()) && isNumber(b.storage()) && compareValues(a, b) == 0;
+}
+
 EInvalidFieldText InvalidFieldText(const FieldDef& def, const std::string& text)
 {
     const char* kind = "value";
@@ -845,94 +850,36 @@ Value EReconcileError::asRead(const std::string& field) const
     return {};
 }
 
+EReconcileError refusal(const UpdateRow& row, const UpdateError& error)
+{
+    const std::vector<FieldDef> fields = row.fields ? *row.fields : std::vector<FieldDef>{};
+    const std::vector<Value>& values = row.kind == UpdateKind::Insert ? row.newValues : row.oldValues;
+    if (error.rowNotFound) return EReconcileError::rowNotFound(error.message, fields, values);
+    return EReconcileError(error.message, error.statusCodes, fields, values);
+}
+
 int ClientDataSet::ApplyUpdates(int maxErrors)
 {
-    return apply(maxErrors, false, 0).errorCount;
+    Changes c = changes();
+    if (c.rows.empty()) return 0;
+    const Provider::ApplyResult result = provider->applyUpdates(c.command, c.rows, maxErrors);
+    applied(c, result);
+    return result.errorCount;
 }
 
-std::vector<size_t> ClientDataSet::keyColumns(const std::string& keyFields)
-{
-    std::vector<size_t> columns;
-    for (const std::string& k : text::split(keyFields, ';'))
-        columns.push_back(fields_[static_cast<size_t>(fieldByName(k).index_)].column);
-    return columns;
-}
-
-ClientDataSet::StoreResult ClientDataSet::ApplyUpdatesWhole(const std::string& keyFields, int lockWaitSeconds,
-                                                            const std::function<void()>& reload)
-{
-    checkActive();
-    const std::vector<size_t> keyColumns = this->keyColumns(keyFields);
-    const auto sameKey = [&](const std::vector<Value>& a, const std::vector<Value>& b) {
-        if (a.empty() || b.empty()) return false;
-        for (size_t c : keyColumns)
-            if (!(a[c] == b[c])) return false;
-        return true;
-    };
-    // An added row refused for a key that this store holds: a row as read and not deleted by this store
-    // before it, or a row this store added before it.
-    const auto own = [&](const UpdateRow& row, const UpdateError& error, const std::vector<const UpdateRow*>& written) {
-        if (row.kind != UpdateKind::Insert || error.rowNotFound) return false;
-        int held = 0;
-        for (const Row& r : rows_)
-            if (r.status != UpdateStatus::Inserted && sameKey(r.original, row.newValues)) ++held;
-        for (const UpdateRow* w : written) {
-            if (w->kind == UpdateKind::Insert && sameKey(w->newValues, row.newValues)) ++held;
-            if (w->kind == UpdateKind::Delete && sameKey(w->oldValues, row.newValues)) --held;
-        }
-        return held > 0;
-    };
-    std::vector<Refusal> refused;
-    const Provider::ApplyResult result = apply(-1, true, lockWaitSeconds, keyFields, own, &refused);
-    if (result.conflict == StoreConflict::None) return StoreResult{result.errorCount, StoreConflict::None, {}};
-    const DataPacket before = readRows();
-    std::vector<CellConflict> cells = reloadKeepingTyped(keyFields, reload);
-    if (!sameRows(before, readRows())) return StoreResult{0, result.conflict, std::move(cells)};
-    // Rows read again just as before: nobody changed them. A row not found as read never will be: it is
-    // refused as any other, with the rows refused before it; a key or lock met is held by a transaction
-    // that has not committed.
-    if (!refused.back().second.rowNotFound) return StoreResult{0, StoreConflict::StillLocked, {}};
-    for (const auto& [row, error] : refused) {
-        if (error.rowNotFound)
-            reconcile(row, EReconcileError(error.message, *row.fields, row.oldValues), keyColumns);
-        else
-            reconcile(row, EReconcileError(error.message, error.statusCodes), keyColumns);
-    }
-    return StoreResult{static_cast<int>(refused.size()), StoreConflict::None, {}};
-}
-
-void ClientDataSet::reconcile(const UpdateRow& row, const EReconcileError& error, const std::vector<size_t>& keyColumns)
-{
-    const std::vector<Value>& key = row.kind == UpdateKind::Insert ? row.newValues : row.oldValues;
-    for (size_t i : view_) {
-        const Row& r = rows_[i];
-        const std::vector<Value>& v = r.status == UpdateStatus::Inserted ? r.values : r.original;
-        if (v.size() != key.size()) continue;
-        if (std::all_of(keyColumns.begin(), keyColumns.end(), [&](size_t c) { return v[c] == key[c]; })) {
-            moveTo(r.id);
-            break;
-        }
-    }
-    ReconcileAction action = ReconcileAction::Skip;
-    if (OnReconcileError) OnReconcileError(*this, error, row.kind, action);
-}
-
-Provider::ApplyResult ClientDataSet::apply(int maxErrors, bool whole, int lockWaitSeconds,
-                                          const std::string& keyFields, const Provider::OwnRefusal& own,
-                                          std::vector<Refusal>* refused)
+ClientDataSet::Changes ClientDataSet::changes()
 {
     checkActive();
     checkBrowseMode();
     std::vector<size_t> changed;
     for (size_t i = 0; i < rows_.size(); ++i)
         if (rows_[i].status != UpdateStatus::Unmodified) changed.push_back(i);
-    if (changed.empty()) return {};
+    Changes c;
+    if (changed.empty()) return c;
     if (!provider) throw EDatabaseError(prefix() + "Missing data provider or data packet");
     std::stable_sort(changed.begin(), changed.end(),
                      [&](size_t a, size_t b) { return rows_[a].changeSeq < rows_[b].changeSeq; });
-
-    std::vector<UpdateRow> updates;
-    std::vector<std::uint64_t> ids;
+    c.command = openedCommand_.empty() ? commandText : openedCommand_;
     for (size_t i : changed) {
         const Row& r = rows_[i];
         UpdateRow u;
@@ -952,69 +899,75 @@ Provider::ApplyResult ClientDataSet::apply(int maxErrors, bool whole, int lockWa
             u.oldValues = r.original;
             break;
         }
-        updates.push_back(std::move(u));
-        ids.push_back(r.id);
+        c.rows.push_back(std::move(u));
+        c.ids.push_back(r.id);
     }
+    return c;
+}
 
-    const std::string command = openedCommand_.empty() ? commandText : openedCommand_;
-    Provider::ApplyResult result =
-        whole ? provider->applyWhole(command, updates, lockWaitSeconds, text::split(keyFields, ';'), own)
-              : provider->applyUpdates(command, updates, maxErrors, lockWaitSeconds);
-    // Met another user's work: nothing was written and every change stays as it is.
-    if (result.conflict != StoreConflict::None) {
-        for (size_t i = 0; refused && i < result.attempted; ++i)
-            if (result.errors[i]) refused->emplace_back(updates[i], *result.errors[i]);
-        return result;
-    }
-
+void ClientDataSet::applied(const Changes& c, const Provider::ApplyResult& result)
+{
     std::uint64_t current = currentId();
     if (result.committed)
         for (size_t i = 0; i < result.attempted; ++i)
-            if (!result.errors[i]) mergeRow(ids[i]);
+            if (!result.errors[i]) mergeRow(c.ids[i]);
     rebuildView();
     moveTo(current);
 
     for (size_t i = 0; i < result.attempted; ++i) {
         if (!result.errors[i]) continue;
         const UpdateError& e = *result.errors[i];
-        const EReconcileError error = e.rowNotFound ? EReconcileError(e.message, columns_, updates[i].oldValues)
-                                                    : EReconcileError(e.message, e.statusCodes);
+        const EReconcileError error = refusal(c.rows[i], e);
         ReconcileAction action = ReconcileAction::Skip;
         if (OnReconcileError) {
-            moveTo(ids[i]);
-            OnReconcileError(*this, error, updates[i].kind, action);
+            moveTo(c.ids[i]);
+            OnReconcileError(*this, error, c.rows[i].kind, action);
         }
         if (action == ReconcileAction::Abort) break;
-        if (action == ReconcileAction::Merge) mergeRow(ids[i]);
-        if (action == ReconcileAction::Cancel || action == ReconcileAction::Refresh) revertRow(ids[i]);
+        if (action == ReconcileAction::Merge) mergeRow(c.ids[i]);
+        if (action == ReconcileAction::Cancel || action == ReconcileAction::Refresh) revertRow(c.ids[i]);
         rebuildView();
     }
     moveTo(current);
     eof_ = bof_ = view_.empty();
-    return result;
 }
 
-DataPacket ClientDataSet::readRows() const
+std::vector<ClientDataSet::LoggedRow> ClientDataSet::loggedRows() const
 {
-    DataPacket p;
-    p.fields = columns_;
+    std::vector<LoggedRow> out;
     for (const Row& r : rows_)
-        if (r.status != UpdateStatus::Inserted) p.rows.push_back(r.original);
-    return p;
+        if (!r.pending)
+            out.push_back(LoggedRow{r.id, r.status, r.values,
+                                    r.status == UpdateStatus::Inserted ? std::vector<Value>{} : r.original,
+                                    r.changeSeq});
+    return out;
 }
 
-// The same rows, in any order.
-bool ClientDataSet::sameRows(const DataPacket& a, const DataPacket& b)
+void ClientDataSet::moveToRow(std::uint64_t id)
 {
-    if (a.rows.size() != b.rows.size()) return false;
-    std::vector<bool> taken(b.rows.size(), false);
-    for (const auto& row : a.rows) {
-        size_t i = 0;
-        while (i < b.rows.size() && (taken[i] || !(b.rows[i] == row))) ++i;
-        if (i == b.rows.size()) return false;
-        taken[i] = true;
-    }
-    return true;
+    moveTo(id);
+}
+
+ClientDataSet::Saved ClientDataSet::save() const
+{
+    return Saved{columns_, rows_, typingBase_, openedCommand_, currentId()};
+}
+
+void ClientDataSet::restore(const Saved& saved)
+{
+    notify(DataSetChange::Kind::AboutToReset);
+    columns_ = saved.columns;
+    rows_ = saved.rows;
+    typingBase_ = saved.typingBase;
+    openedCommand_ = saved.openedCommand;
+    buffer_.clear();
+    state_ = DataSetState::Browse;
+    modified_ = false;
+    bindFields();
+    rebuildView();
+    moveTo(saved.current);
+    eof_ = bof_ = view_.empty();
+    notify(DataSetChange::Kind::Reset);
 }
 
 void ClientDataSet::keepTypingBase()
@@ -1051,298 +1004,6 @@ void ClientDataSet::setBase(std::uint64_t id, const std::vector<Value>* values)
         }
         typingBase_.insert(place, BaseRow{id, *values});
     }
-}
-
-namespace {
-
-// A value as the user left it: a cell only opened and left holds an empty text where it held nothing.
-bool sameAsLeft(const Value& a, const Value& b)
-{
-    if (a == b) return true;
-    const auto empty = [](const Value& v) {
-        const auto* text = std::get_if<std::string>(&v.storage());
-        return v.isNull() || (text && text->empty());
-    };
-    return empty(a) && empty(b);
-}
-
-// The same value, a number whatever its type.
-bool sameValue(const Value& a, const Value& b)
-{
-    if (sameAsLeft(a, b)) return true;
-    return !a.isNull() && !b.isNull() && isNumber(a.storage()) && isNumber(b.storage()) && compareValues(a, b) == 0;
-}
-
-}  // namespace
-
-// What was typed into one row since the typing base, as reloadKeepingTyped puts it back.
-struct ClientDataSet::TypedChange {
-    enum class Kind { Same, Edit, Delete, Add };
-    Kind kind = Kind::Same;
-    std::vector<Value> key;
-    int occurrence = 0;               // its place among the rows of its key
-    std::vector<Value> values;        // the row as it is here
-    std::vector<size_t> columns;      // Edit: the columns typed
-    std::uint64_t order = 0;          // when it was typed
-    std::vector<Value> base;          // the row of the base; empty for a row added
-    bool stored = false;              // read from the table
-    std::uint64_t target = 0;         // the row read again that it goes to; 0: none
-    bool whole = false;               // put back whole: added here, or gone from the table
-    Met met = Met::Field;             // DeletedHere, DeletedThere: how the row met the other's work
-    bool metRow = false;              // the row itself is told (met)
-    std::vector<CellConflict> fields;  // the fields both changed (row unset)
-};
-
-namespace {
-
-using Key = std::vector<Value>;
-
-Key keyOf(const std::vector<Value>& values, const std::vector<size_t>& keyColumns)
-{
-    Key k;
-    for (size_t c : keyColumns) k.push_back(values[c]);
-    return k;
-}
-
-// How many rows of each key have been met (keys in order of arrival; Value has no ordering).
-class KeyCounts {
-public:
-    int next(const Key& k)
-    {
-        for (auto& [key, n] : counts_)
-            if (key == k) return n++;
-        counts_.emplace_back(k, 1);
-        return 0;
-    }
-
-private:
-    std::vector<std::pair<Key, int>> counts_;
-};
-
-}  // namespace
-
-bool ClientDataSet::storedRow(std::uint64_t id) const
-{
-    const size_t at = rowIndex(id);
-    return at < rows_.size() && rows_[at].status != UpdateStatus::Inserted;
-}
-
-// Each row of the base with what was typed into it (Edit), or deleted (Delete); the rows added since (Add).
-// In the order they were typed.
-std::vector<ClientDataSet::TypedChange> ClientDataSet::typedSinceBase(const std::vector<size_t>& keyColumns) const
-{
-    using Kind = TypedChange::Kind;
-    std::vector<TypedChange> typed;
-    KeyCounts counts;
-    for (const BaseRow& b : typingBase_) {
-        TypedChange t;
-        t.key = keyOf(b.values, keyColumns);
-        t.occurrence = counts.next(t.key);
-        t.base = b.values;
-        const size_t at = rowIndex(b.id);
-        if (at == rows_.size() || rows_[at].status == UpdateStatus::Deleted) {
-            t.kind = Kind::Delete;
-            t.order = at == rows_.size() ? 0 : rows_[at].changeSeq;
-            t.stored = at < rows_.size();
-            typed.push_back(std::move(t));
-            continue;
-        }
-        const Row& r = rows_[at];
-        for (size_t c = 0; c < r.values.size() && c < b.values.size(); ++c)
-            if (!sameAsLeft(r.values[c], b.values[c])) t.columns.push_back(c);
-        t.kind = t.columns.empty() ? Kind::Same : Kind::Edit;
-        t.values = r.values;
-        t.order = r.changeSeq;
-        t.stored = r.status != UpdateStatus::Inserted;
-        typed.push_back(std::move(t));
-    }
-    for (size_t i : view_) {
-        const Row& r = rows_[i];
-        const bool inBase = std::any_of(typingBase_.begin(), typingBase_.end(),
-                                        [&](const BaseRow& b) { return b.id == r.id; });
-        if (inBase) continue;
-        TypedChange t;
-        t.kind = Kind::Add;
-        t.key = keyOf(r.values, keyColumns);
-        t.values = r.values;
-        t.order = r.changeSeq;
-        t.whole = true;
-        typed.push_back(std::move(t));
-    }
-    std::stable_sort(typed.begin(), typed.end(),
-                     [](const TypedChange& a, const TypedChange& b) { return a.order < b.order; });
-    return typed;
-}
-
-void ClientDataSet::readAgain(const std::function<void()>& reload)
-{
-    if (reload) {
-        reload();
-    } else {
-        close();
-        open();
-    }
-    keepTypingBase();
-}
-
-// The rows read again that the changes go to, found before anything moves them: a row of the base by its
-// key and place; a row added over a row of its key deleted here (the two make one), else over one that no
-// row of the base goes to (stored by the other user meanwhile), else nowhere (it is added).
-void ClientDataSet::matchByKey(std::vector<TypedChange>& typed, const std::vector<size_t>& keyColumns) const
-{
-    using Kind = TypedChange::Kind;
-    const auto goesTo = [&](std::uint64_t id) {
-        return std::any_of(typed.begin(), typed.end(), [id](const TypedChange& t) { return t.target == id; });
-    };
-    for (TypedChange& t : typed) {
-        if (t.kind == Kind::Add) continue;
-        int n = t.occurrence;
-        for (size_t i : view_)
-            if (keyOf(rows_[i].values, keyColumns) == t.key && n-- == 0) {
-                t.target = rows_[i].id;
-                break;
-            }
-    }
-    for (TypedChange& t : typed) {
-        if (t.kind != Kind::Add) continue;
-        for (TypedChange& d : typed)
-            if (d.kind == Kind::Delete && d.target != 0 && d.key == t.key) {
-                t.target = d.target;
-                t.base = d.base;
-                d.target = 0;
-                break;
-            }
-        for (size_t i = 0; t.target == 0 && i < view_.size(); ++i) {
-            const Row& r = rows_[view_[i]];
-            if (!goesTo(r.id) && keyOf(r.values, keyColumns) == t.key) t.target = r.id;
-        }
-    }
-}
-
-// What the other user did where this user typed, as read, before anything is put back: a field typed here
-// read again with a value neither the base's nor the typed one; a row deleted here read again changed,
-// which stays as read; a row typed into that the other deleted, which comes back whole.
-void ClientDataSet::changedByBoth(std::vector<TypedChange>& typed, const std::vector<FieldDef>& typedColumns) const
-{
-    using Kind = TypedChange::Kind;
-    const auto readColumn = [&](const std::string& fieldName) {
-        for (size_t c = 0; c < columns_.size(); ++c)
-            if (text::sameText(columns_[c].name, fieldName)) return c;
-        return columns_.size();
-    };
-    for (TypedChange& t : typed) {
-        if (t.kind == Kind::Same || t.base.empty()) continue;
-        const bool goneThere = t.stored && (t.target == 0 || !storedRow(t.target));
-        if (t.kind == Kind::Edit && goneThere) {
-            t.whole = true;
-            t.met = Met::DeletedThere;
-            t.metRow = true;
-            continue;
-        }
-        // Deleted here and there: it stays deleted, whatever the reading added again.
-        if (t.target == 0 || (t.kind == Kind::Delete && goneThere)) continue;
-        const std::vector<Value>& now = rows_[rowIndex(t.target)].values;
-        bool changed = false;
-        for (size_t c = 0; c < t.base.size() && c < typedColumns.size(); ++c) {
-            const size_t n = readColumn(typedColumns[c].name);
-            if (n == columns_.size() || sameValue(now[n], t.base[c])) continue;
-            changed = true;
-            if (t.kind != Kind::Delete && c < t.values.size() && !sameAsLeft(t.values[c], t.base[c]) &&
-                !sameValue(now[n], t.values[c]))
-                t.fields.push_back(CellConflict{-1, Met::Field, typedColumns[c].name, now[n], t.values[c]});
-        }
-        if (t.kind == Kind::Delete && changed) {
-            t.kind = Kind::Same;
-            t.met = Met::DeletedHere;
-            t.metRow = true;
-        }
-    }
-}
-
-// Puts each change back in the order it was typed; a row appended is the change's target from then on.
-void ClientDataSet::putBack(std::vector<TypedChange>& typed, const std::vector<FieldDef>& typedColumns)
-{
-    using Kind = TypedChange::Kind;
-    for (TypedChange& t : typed) {
-        if (t.kind == Kind::Same) continue;
-        const bool there = t.target != 0 && viewPos(t.target) >= 0;
-        if (t.kind == Kind::Delete) {
-            if (!there) continue;
-            setRecNo(viewPos(t.target) + 1);
-            deleteRecord();
-            continue;
-        }
-        if (there) {
-            setRecNo(viewPos(t.target) + 1);
-            edit();
-        } else {
-            append();  // added here, or typed into a row no longer there
-            t.target = currentId();
-        }
-        const bool whole = t.whole || !there;
-        for (size_t c = 0; c < t.values.size(); ++c) {
-            if (!whole && std::find(t.columns.begin(), t.columns.end(), c) == t.columns.end()) continue;
-            const int f = fieldIndex(typedColumns[c].name);
-            if (f >= 0) field(f).setValue(t.values[c]);
-        }
-        post();
-    }
-}
-
-// Where the reading met what was typed, in the order of the rows shown.
-std::vector<ClientDataSet::CellConflict> ClientDataSet::metCells(const std::vector<TypedChange>& typed) const
-{
-    std::vector<CellConflict> cells;
-    for (const TypedChange& t : typed) {
-        const int row = viewPos(t.target);
-        if (t.metRow) cells.push_back(CellConflict{row, t.met, {}, {}, {}});
-        for (CellConflict c : t.fields) {
-            c.row = row;
-            cells.push_back(std::move(c));
-        }
-    }
-    std::stable_sort(cells.begin(), cells.end(),
-                     [](const CellConflict& a, const CellConflict& b) { return a.row < b.row; });
-    return cells;
-}
-
-std::vector<ClientDataSet::CellConflict> ClientDataSet::reloadKeepingTyped(const std::string& keyFields,
-                                                                         const std::function<void()>& reload)
-{
-    checkActive();
-    checkBrowseMode();
-    const std::vector<size_t> keyColumns = this->keyColumns(keyFields);
-    std::vector<TypedChange> typed = typedSinceBase(keyColumns);
-    const std::vector<FieldDef> typedColumns = columns_;
-
-    // Should the reading or the putting back fail, the rows come back as they were, every change pending.
-    const std::vector<Row> keptRows = rows_;
-    const std::vector<BaseRow> keptBase = typingBase_;
-    const std::string keptCommand = openedCommand_;
-    const std::uint64_t keptCurrent = currentId();
-    try {
-        readAgain(reload);
-        matchByKey(typed, this->keyColumns(keyFields));
-        changedByBoth(typed, typedColumns);
-        putBack(typed, typedColumns);
-    } catch (...) {
-        notify(DataSetChange::Kind::AboutToReset);
-        columns_ = typedColumns;
-        rows_ = keptRows;
-        typingBase_ = keptBase;
-        openedCommand_ = keptCommand;
-        buffer_.clear();
-        state_ = DataSetState::Browse;
-        modified_ = false;
-        bindFields();
-        rebuildView();
-        moveTo(keptCurrent);
-        eof_ = bof_ = view_.empty();
-        notify(DataSetChange::Kind::Reset);
-        throw;
-    }
-    first();
-    return metCells(typed);
 }
 
 void ClientDataSet::CancelUpdates()

@@ -35,17 +35,24 @@ struct LocateOptions {
 };
 
 // A row that the provider could not write: the database's message and status codes, or an update or
-// delete that found its row no longer as read, with the row as it was read.
+// delete that found its row no longer as read; with the row as it was read (as added, for a row added).
 class EReconcileError : public EDatabaseError {
 public:
-    EReconcileError(const std::string& message, std::vector<std::int64_t> codes)
-        : EDatabaseError(message), codes_(std::move(codes)) {}
-    EReconcileError(const std::string& message, std::vector<FieldDef> fields, std::vector<Value> asRead)
-        : EDatabaseError(message), rowNotFound_(true), fields_(std::move(fields)), asRead_(std::move(asRead)) {}
+    EReconcileError(const std::string& message, std::vector<std::int64_t> codes, std::vector<FieldDef> fields = {},
+                    std::vector<Value> asRead = {})
+        : EDatabaseError(message), codes_(std::move(codes)), fields_(std::move(fields)), asRead_(std::move(asRead)) {}
+    // An update or delete that found its row no longer as read.
+    static EReconcileError rowNotFound(const std::string& message, std::vector<FieldDef> fields,
+                                       std::vector<Value> asRead)
+    {
+        EReconcileError e(message, {}, std::move(fields), std::move(asRead));
+        e.rowNotFound_ = true;
+        return e;
+    }
     const std::vector<std::int64_t>& statusCodes() const { return codes_; }
     std::int64_t errorCode() const { return codes_.empty() ? 0 : codes_.front(); }
     bool rowNotFound() const { return rowNotFound_; }
-    // A field of the row not found, as read (null when there is no such field).
+    // A field of the refused row as read, or as added (null when there is no such field).
     Value asRead(const std::string& field) const;
 
 private:
@@ -69,6 +76,9 @@ Value FieldTextValue(const FieldDef& def, const std::string& text);
 // The error of a field refusing a text.
 EInvalidFieldText InvalidFieldText(const FieldDef& def, const std::string& text);
 
+// Two numbers of equal value, whatever their types (false when either is null or no number).
+bool sameNumber(const Value& a, const Value& b);
+
 // What changed in the rows a view shows (rows counted from 0).
 struct DataSetChange {
     enum class Kind { AboutToReset, Reset, AboutToInsertRow, RowInserted, AboutToRemoveRow, RowRemoved, RowChanged };
@@ -77,6 +87,10 @@ struct DataSetChange {
 };
 
 class ClientDataSet;
+
+// The error of a refused row as the reconcile callback is given it, with the row as read (as added, for a
+// row added).
+EReconcileError refusal(const UpdateRow& row, const UpdateError& error);
 
 // A field of the data set's current row (the edit buffer while editing). Reads of a closed or
 // empty data set give null; writes need edit or insert mode and convert to the field's type.
@@ -194,55 +208,48 @@ public:
     // applyUpdates), takes the written rows out of the log and reconciles the refused ones.
     // Returns the number of refused rows.
     int ApplyUpdates(int maxErrors);
-    // A row where the other user's work met what was typed here, as reloadKeepingTyped found it.
-    enum class Met {
-        Field,         // a field both changed
-        DeletedHere,   // a row deleted here that the other changed: shown again as they stored it
-        DeletedThere,  // a row changed here that the other deleted: shown again whole as it was here
+    // The changes as the provider writes them, in the order they were made (a pending edit is posted
+    // first), with the command the rows were read by and the row each change is of. EDatabaseError when
+    // there are changes and no provider.
+    struct Changes {
+        std::string command;
+        std::vector<UpdateRow> rows;
+        std::vector<std::uint64_t> ids;
     };
-    struct CellConflict {
-        int row = -1;  // as shown after the reading (valueAt's count)
-        Met what = Met::Field;
-        std::string field;  // Field: the field
-        Value theirs;       // Field: as the other user stored it
-        Value typed;        // Field: as typed here, pending over it
+    Changes changes();
+    // Takes what the provider made of changes: the rows written leave the log where the writing was
+    // committed, and each refused row goes to the reconcile callback, on its row.
+    void applied(const Changes& changes, const Provider::ApplyResult& result);
+
+    // A row with its place in the change log: deleted rows included, in the data set's order.
+    struct LoggedRow {
+        std::uint64_t id = 0;
+        UpdateStatus status = UpdateStatus::Unmodified;
+        std::vector<Value> values;    // as it is now
+        std::vector<Value> original;  // as read or last written; empty for a row added
+        std::uint64_t changeSeq = 0;  // order of its change
     };
-    // A store written whole or not at all. Has the provider write every change in one transaction,
-    // waiting up to lockWaitSeconds for a lock another transaction holds (Provider::applyWhole, the rows'
-    // key given by keyFields, "BIM;GRUPO;SEQ"). Where the store meets another transaction's work (a key
-    // taken, a row changed or removed since read, a lock waited for in vain) nothing is written and
-    // nothing is reconciled: the rows are read again with what was typed kept (reloadKeepingTyped) and
-    // the conflict is returned, with cells holding what the other user changed where this user changed it
-    // too. When the rows read again are the rows read before, nothing another user did is to be seen: a
-    // key or lock met is still held by the other transaction (StillLocked); a row not found as read can
-    // never be found so, and is refused as any other row. An added row refused for a key the store itself
-    // holds (a row as read, or a row added before it) is refused as any other. Any other refusal writes
-    // nothing either: the refused rows go to the reconcile callback and are counted, every change stays
-    // pending.
-    struct StoreResult {
-        int refused = 0;
-        StoreConflict conflict = StoreConflict::None;
-        std::vector<CellConflict> cells;  // in the order of the rows shown
-    };
-    StoreResult ApplyUpdatesWhole(const std::string& keyFields, int lockWaitSeconds,
-                                  const std::function<void()>& reload = {});
+    std::vector<LoggedRow> loggedRows() const;
+    const std::vector<FieldDef>& columns() const { return columns_; }  // the columns the rows hold
+    int shownAt(std::uint64_t id) const { return viewPos(id); }        // 0-based; -1 when not shown
+    std::uint64_t currentRowId() const { return currentId(); }         // 0 when empty
+    void moveToRow(std::uint64_t id);
+
     // Remembers the rows as they are now: what changes after this counts as typed. Until it is called,
-    // the rows as read count; a row once written counts as it was written.
+    // the rows as read count; a row once written counts as it was written, a row reverted as read.
     void keepTypingBase();
-    // Reads the rows again (reload; close and open when none is given), takes them as the new typing
-    // base and puts back, as pending changes, what was typed since the former base, in the order it was
-    // typed. Each row is found again by keyFields ("BIM;GRUPO;SEQ") and its place among the rows of that
-    // key. A row typed into gets the fields typed; a row typed into that was read from the table and is no
-    // longer stored there (gone, or only added again by reload) comes back whole as it was here; a row
-    // deleted here is deleted again, unless it was read again changed (another user's change is not
-    // deleted unseen); a row added goes, whole, over a row of its key deleted here or one that none of the
-    // former rows goes to, else it is added. A cell only opened and left (an empty text where nothing was)
-    // is no change. Returns where the reading met what was typed: each field typed here that was read
-    // again with a value neither the former base's nor the typed one, each deleted row shown again, each
-    // row typed into that the other deleted. A reading or putting back that fails leaves the rows and
-    // their changes as they were.
-    std::vector<CellConflict> reloadKeepingTyped(const std::string& keyFields,
-                                                 const std::function<void()>& reload = {});
+    struct BaseRow {
+        std::uint64_t id;
+        std::vector<Value> values;
+    };
+    const std::vector<BaseRow>& typingBase() const { return typingBase_; }  // in the order the rows were shown
+
+    // The rows, their log and their typing base as they are, to be put back whole (restore) when a
+    // reading and what follows it fail.
+    struct Saved;
+    Saved save() const;
+    void restore(const Saved& saved);
+
     void CancelUpdates();   // cancels a pending edit and restores every row as read
     void MergeChangeLog();  // takes every change as written
     UpdateStatus updateStatus() const;  // of the current row
@@ -262,11 +269,6 @@ private:
         std::uint64_t id = 0;
         std::uint64_t changeSeq = 0;  // order of the change, for writing
         bool pending = false;         // being inserted, not posted yet
-    };
-    // A row as it was before anything was typed (keepTypingBase, or as read or written).
-    struct BaseRow {
-        std::uint64_t id;
-        std::vector<Value> values;
     };
     struct FieldSlot {
         FieldDef def;
@@ -301,29 +303,10 @@ private:
     std::map<std::string, Value> params_;  // upper-case names
     std::string openedCommand_;
 
-    // refused: when a whole store met another's work, the rows refused, the one it stopped at last.
-    using Refusal = std::pair<UpdateRow, UpdateError>;
-    Provider::ApplyResult apply(int maxErrors, bool whole, int lockWaitSeconds, const std::string& keyFields = {},
-                                const Provider::OwnRefusal& own = {}, std::vector<Refusal>* refused = nullptr);
-    // Tells the reconcile callback of a refused row, on its row where it is shown.
-    void reconcile(const UpdateRow& row, const EReconcileError& error, const std::vector<size_t>& keyColumns);
-    // The steps of reloadKeepingTyped.
-    struct TypedChange;
-    std::vector<TypedChange> typedSinceBase(const std::vector<size_t>& keyColumns) const;
-    void readAgain(const std::function<void()>& reload);
-    void matchByKey(std::vector<TypedChange>& typed, const std::vector<size_t>& keyColumns) const;
-    void changedByBoth(std::vector<TypedChange>& typed, const std::vector<FieldDef>& typedColumns) const;
-    void putBack(std::vector<TypedChange>& typed, const std::vector<FieldDef>& typedColumns);
-    std::vector<CellConflict> metCells(const std::vector<TypedChange>& typed) const;
-    bool storedRow(std::uint64_t id) const;  // read from the table, not added here
-
-    std::vector<size_t> keyColumns(const std::string& keyFields);  // the columns of "A;B;C"
-    DataPacket readRows() const;  // the rows as read, in the data set's order
-    static bool sameRows(const DataPacket& a, const DataPacket& b);
     // The typing base of a row becomes values (nullptr: the row has none any more).
     void setBase(std::uint64_t id, const std::vector<Value>* values);
     void baseFromRows();  // every row shown, as it is now
-    std::vector<BaseRow> typingBase_;  // in the order the rows were shown
+    std::vector<BaseRow> typingBase_;
 
     std::vector<Row> rows_;     // every row, deleted ones included, in the data set's order
     std::vector<size_t> view_;  // indices of the rows shown
@@ -336,6 +319,14 @@ private:
 
     std::vector<std::pair<int, std::function<void(const DataSetChange&)>>> observers_;
     int nextObserver_ = 0;
+};
+
+struct ClientDataSet::Saved {
+    std::vector<FieldDef> columns;
+    std::vector<Row> rows;
+    std::vector<BaseRow> typingBase;
+    std::string openedCommand;
+    std::uint64_t current = 0;
 };
 
 }  // namespace db

@@ -222,6 +222,12 @@ bool refusedByLock(const std::vector<std::int64_t>& statusCodes)
     return hasAnyCode(statusCodes, {isc_lock_conflict, isc_deadlock, isc_update_conflict});
 }
 
+bool connectionLost(const std::vector<std::int64_t>& statusCodes)
+{
+    return hasAnyCode(statusCodes, {isc_network_error, isc_net_read_err, isc_net_write_err, isc_lost_db_connection,
+                                    isc_conn_lost, isc_att_shutdown});
+}
+
 bool refusedAsReadOnly(const std::vector<std::int64_t>& statusCodes)
 {
     return hasAnyCode(statusCodes, {isc_read_only_database, isc_read_only_trans});

@@ -89,6 +89,9 @@ bool refusedByLock(const std::vector<std::int64_t>& statusCodes);
 // Statements this process has prepared and run, for measurements.
 std::uint64_t statementsRun();
 
+// The connection to the database is gone (the server stopped, the network or the attachment cut).
+bool connectionLost(const std::vector<std::int64_t>& statusCodes);
+
 // A change refused because the database is read-only.
 bool refusedAsReadOnly(const std::vector<std::int64_t>& statusCodes);
 

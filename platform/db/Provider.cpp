@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/Text.h"
@@ -236,83 +237,20 @@ DataPacket Provider::fetch(const std::string& commandText, const std::map<std::s
     return q.takePacket();
 }
 
-namespace {
-
-// The columns of the key a duplicate names ("Problematic key value is ("A" = 1, "B" = 'x')"), upper-cased;
-// empty when the message names none.
-std::vector<std::string> duplicateKeyColumns(const std::string& message)
-{
-    std::vector<std::string> columns;
-    const std::string marca = "Problematic key value is (";
-    size_t i = message.find(marca);
-    if (i == std::string::npos) return columns;
-    i += marca.size();
-    while (i < message.size() && message[i] == '"') {
-        const size_t fim = message.find('"', i + 1);
-        if (fim == std::string::npos) return {};
-        columns.push_back(text::upperAscii(message.substr(i + 1, fim - i - 1)));
-        i = fim + 1;
-        if (message.compare(i, 3, " = ") != 0) return {};
-        i += 3;
-        // The value: a quoted text (quotes doubled inside) or a plain one, up to ", " or ")".
-        if (i < message.size() && message[i] == '\'') {
-            for (++i; i < message.size(); ++i)
-                if (message[i] == '\'') {
-                    if (i + 1 < message.size() && message[i + 1] == '\'') {
-                        ++i;
-                        continue;
-                    }
-                    ++i;
-                    break;
-                }
-        } else {
-            while (i < message.size() && message[i] != ',' && message[i] != ')') ++i;
-        }
-        if (message.compare(i, 2, ", ") == 0) i += 2;
-    }
-    return columns;
-}
-
-// A duplicate of exactly the rows' key columns.
-bool duplicateOfKey(const UpdateError& error, const std::vector<std::string>& keyFields)
-{
-    if (keyFields.empty() || !refusedAsDuplicate(error.statusCodes)) return false;
-    std::vector<std::string> named = duplicateKeyColumns(error.message), key;
-    for (const std::string& k : keyFields) key.push_back(text::upperAscii(k));
-    std::sort(named.begin(), named.end());
-    std::sort(key.begin(), key.end());
-    return named == key;
-}
-
-// How a refused row met another transaction's work (None: refused for another reason).
-StoreConflict conflictOf(UpdateKind kind, const UpdateError& error, const std::vector<std::string>& keyFields)
-{
-    if (error.keyTaken) return StoreConflict::KeyTaken;
-    if (error.rowNotFound) return StoreConflict::RowChanged;
-    if (refusedByLock(error.statusCodes))
-        return kind == UpdateKind::Insert ? StoreConflict::KeyTaken : StoreConflict::RowChanged;
-    if (kind == UpdateKind::Insert && duplicateOfKey(error, keyFields)) return StoreConflict::KeyTaken;
-    return StoreConflict::None;
-}
-
-}  // namespace
-
 Provider::ApplyResult Provider::applyUpdates(const std::string& commandText, std::vector<UpdateRow>& rows,
                                              int maxErrors, int lockWaitSeconds)
 {
-    return apply(commandText, rows, maxErrors, false, lockWaitSeconds, {}, {});
+    return apply(commandText, rows, maxErrors, false, lockWaitSeconds, {});
 }
 
 Provider::ApplyResult Provider::applyWhole(const std::string& commandText, std::vector<UpdateRow>& rows,
-                                           int lockWaitSeconds, const std::vector<std::string>& keyFields,
-                                           const OwnRefusal& own)
+                                           int lockWaitSeconds, const StopAt& stopAt)
 {
-    return apply(commandText, rows, -1, true, std::max(lockWaitSeconds, 1), keyFields, own);
+    return apply(commandText, rows, -1, true, std::max(lockWaitSeconds, 1), stopAt);
 }
 
 Provider::ApplyResult Provider::apply(const std::string& commandText, std::vector<UpdateRow>& rows, int maxErrors,
-                                      bool whole, int lockWaitSeconds, const std::vector<std::string>& storeKey,
-                                      const OwnRefusal& own)
+                                      bool whole, int lockWaitSeconds, const StopAt& stopAt)
 {
     if (!connection) throw EDatabaseError(name + ": Missing SQL connection");
     std::string table = tableName.empty() ? tableOfSelect(commandText.empty() ? sql : commandText) : tableName;
@@ -323,46 +261,67 @@ Provider::ApplyResult Provider::apply(const std::string& commandText, std::vecto
     Transaction tr(*connection, lockWaitSeconds);
     std::any applyState;
     std::vector<const UpdateRow*> written;
-    for (size_t r = 0; r < rows.size(); ++r) {
+    // A row's pointers to the running apply go with it, whatever is thrown.
+    struct Detach {
+        UpdateRow* row = nullptr;
+        ~Detach()
+        {
+            if (!row) return;
+            row->transaction = nullptr;
+            row->applyState = nullptr;
+        }
+    };
+    std::exception_ptr lost;
+    for (size_t r = 0; r < rows.size() && !lost; ++r) {
         UpdateRow& row = rows[r];
         row.flags.assign(row.fields->size(), ProviderFlags{});
         for (size_t i = 0; i < row.fields->size(); ++i)
             for (const auto& k : keyFields)
                 if (text::sameText(k, (*row.fields)[i].name)) row.flags[i].inKey = true;
-        row.transaction = &tr;
-        row.applyState = &applyState;
-        ++result.attempted;
-        try {
-            bool applied = false;
-            if (BeforeUpdateRecord) BeforeUpdateRecord(*this, row, row.kind, applied);
-            if (!applied) write(tr, table, row, updateMode);
-        } catch (const EKeyTaken& e) {
-            result.errors[r] = UpdateError{e.what(), e.statusCodes(), false, true};
-        } catch (const TDBXError& e) {
-            result.errors[r] = UpdateError{e.what(), e.statusCodes()};
-        } catch (const RowNotFound& e) {
-            result.errors[r] = UpdateError{e.what(), {}, true};
-        } catch (const Exception& e) {
-            result.errors[r] = UpdateError{e.what(), {}};
+        {
+            Detach detach{&row};
+            row.transaction = &tr;
+            row.applyState = &applyState;
+            ++result.attempted;
+            const auto started = std::chrono::steady_clock::now();
+            try {
+                bool applied = false;
+                if (BeforeUpdateRecord) BeforeUpdateRecord(*this, row, row.kind, applied);
+                if (!applied) write(tr, table, row, updateMode);
+            } catch (const TDBXError& e) {
+                // A connection lost is no refusal of the row: the writing stops at once and tells it.
+                if (connectionLost(e.statusCodes())) lost = std::current_exception();
+                result.errors[r] = UpdateError{e.what(), e.statusCodes(), false, std::current_exception()};
+            } catch (const RowNotFound& e) {
+                result.errors[r] = UpdateError{e.what(), {}, true, std::current_exception()};
+            } catch (const Exception& e) {
+                result.errors[r] = UpdateError{e.what(), {}, false, std::current_exception()};
+            }
+            if (result.errors[r])
+                result.errors[r]->seconds =
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         }
-        row.transaction = nullptr;
-        row.applyState = nullptr;
+        if (lost) break;
         if (!result.errors[r]) {
             written.push_back(&row);
             continue;
         }
         ++result.errorCount;
-        if (whole) {
-            result.conflict = conflictOf(row.kind, *result.errors[r], storeKey);
-            if (result.conflict != StoreConflict::None) {
-                if (!own || !own(row, *result.errors[r], written)) break;
-                result.conflict = StoreConflict::None;
-            }
+        if (whole && stopAt && stopAt(row, *result.errors[r], written)) {
+            result.stopped = true;
+            break;
         }
         if (result.errorCount > maxErrors && maxErrors >= 0) break;
     }
-    if (result.conflict != StoreConflict::None || (maxErrors >= 0 && result.errorCount > maxErrors) ||
-        (whole && result.errorCount > 0)) {
+    if (lost) {
+        try {
+            tr.rollback();
+        } catch (const Exception&) {
+            // Nothing to roll back on a connection that is gone.
+        }
+        std::rethrow_exception(lost);
+    }
+    if ((maxErrors >= 0 && result.errorCount > maxErrors) || (whole && result.errorCount > 0)) {
         tr.rollback();
     } else {
         tr.commit();

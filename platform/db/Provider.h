@@ -10,6 +10,7 @@
 // values are two rows in memory too, and changing or deleting one of them changes exactly one.
 // A statement that finds no row fails with "Record not found or changed by another user".
 #include <any>
+#include <exception>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -56,36 +57,13 @@ struct UpdateRow {
     bool changed(size_t column) const;
 };
 
-// How a store met another transaction's work. A store kept whole writes nothing when it meets one.
-// The engine gives the same refusal whether the other transaction committed during the wait or still
-// held its locks when the wait ran out (a key: "violation of PRIMARY or UNIQUE KEY constraint"; a row:
-// "update conflicts with concurrent update"); the provider tells the first two, a client data set that
-// reads its rows again and finds nothing committed meanwhile tells the third.
-enum class StoreConflict {
-    None,
-    KeyTaken,     // an inserted row's key was taken by another transaction
-    RowChanged,   // a row to update or delete was changed or removed by another transaction
-    StillLocked,  // another transaction still held what the store writes when the wait ran out
-};
-
-// Raised by a BeforeUpdateRecord handler that keeps the keys of the rows apart from their table: the key
-// of the row being added is taken by another transaction (committed, or holding it).
-class EKeyTaken : public EDatabaseError {
-public:
-    explicit EKeyTaken(const std::string& message, std::vector<std::int64_t> codes = {})
-        : EDatabaseError(message), codes_(std::move(codes)) {}
-    const std::vector<std::int64_t>& statusCodes() const { return codes_; }
-
-private:
-    std::vector<std::int64_t> codes_;
-};
-
 // Why the database refused a row: its message and every status code it sent.
 struct UpdateError {
     std::string message;
     std::vector<std::int64_t> statusCodes;
     bool rowNotFound = false;  // an update or delete found its row no longer as read
-    bool keyTaken = false;     // EKeyTaken
+    std::exception_ptr raised;  // what refused it, as raised (a BeforeUpdateRecord handler's own error)
+    double seconds = 0;         // how long the row took to be refused (a lock waited for counts)
 };
 
 class Provider {
@@ -111,13 +89,14 @@ public:
         size_t attempted = 0;
         int errorCount = 0;
         bool committed = false;
-        StoreConflict conflict = StoreConflict::None;  // set by applyWhole only
+        bool stopped = false;  // applyWhole: a refused row stopped the writing
     };
-    // Whether a row refused as meeting another transaction's work is refused as any other row (the
-    // caller knows the refusal to be of the store's own making); written: the rows of this store written
-    // before it.
-    using OwnRefusal = std::function<bool(const UpdateRow& row, const UpdateError& error,
-                                          const std::vector<const UpdateRow*>& written)>;
+    // Whether a refused row stops a whole writing (the rows after it are not tried); written: the rows
+    // written before it.
+    using StopAt = std::function<bool(const UpdateRow& row, const UpdateError& error,
+                                      const std::vector<const UpdateRow*>& written)>;
+    // A connection lost while a row is written stops the writing at once: nothing is committed and the
+    // driver's error is raised, with every row left as it was (applyUpdates and applyWhole alike).
     // Writes rows in order in one transaction. More than maxErrors refused rows (maxErrors < 0:
     // no limit) stop the writing and roll everything back; otherwise the rows that were accepted
     // are committed. A failing commit raises and leaves nothing written. A row refused for lack of
@@ -125,19 +104,15 @@ public:
     // lockWaitSeconds > 0: the transaction waits that long for a lock another transaction holds.
     ApplyResult applyUpdates(const std::string& commandText, std::vector<UpdateRow>& rows, int maxErrors,
                              int lockWaitSeconds = 0);
-    // All rows or none. Waits up to lockWaitSeconds (one at the least) for a lock another transaction
-    // holds. A row that meets another transaction's work stops the writing (conflict says KeyTaken or
-    // RowChanged; that row's error is set, the rows after it are not tried): an added row whose key is
-    // taken (EKeyTaken from the handler, or a duplicate of exactly keyFields, the rows' key), a row to
-    // update or delete no longer found as read, or a lock waited for in vain; unless own says the refusal
-    // is the store's own. Any other refusal is an ordinary one: the rows after it are still tried, so that
-    // every reason is known, and nothing is committed.
+    // All rows or none: commits only when no row was refused. Waits up to lockWaitSeconds (one at the
+    // least) for a lock another transaction holds. Every row is tried, so that every reason is known,
+    // unless stopAt says a refused row stops the writing (stopped is then set, that row's error too).
     ApplyResult applyWhole(const std::string& commandText, std::vector<UpdateRow>& rows, int lockWaitSeconds,
-                           const std::vector<std::string>& keyFields, const OwnRefusal& own = {});
+                           const StopAt& stopAt = {});
 
 private:
     ApplyResult apply(const std::string& commandText, std::vector<UpdateRow>& rows, int maxErrors, bool whole,
-                      int lockWaitSeconds, const std::vector<std::string>& keyFields, const OwnRefusal& own);
+                      int lockWaitSeconds, const StopAt& stopAt);
 };
 
 // The first table named after FROM in a select ("" when there is none); a quoted name keeps its

@@ -27,7 +27,7 @@ void setMode(const std::string& path, const char* mode)
 // What makes the database refuse the save, and how it goes away.
 struct Causa {
     const char* nome;
-    const char* motivo;  // the database's reason, as the message shows it
+    const char* motivo;  // the refused lines with the database's reason, as the message shows them
     // Puts the cause in place before the program starts; the program's own tables already exist.
     void (*impoe)(testdb::Installation&, const std::string& tabela);
     // Takes the cause away while the entry form is open.
@@ -36,7 +36,8 @@ struct Causa {
 };
 
 const Causa kSomenteLeitura = {
-    "ReadOnlyDatabase", "attempted update on read-only database",
+    "ReadOnlyDatabase",
+    "Todas as linhas: O banco de dados está aberto somente para leitura. (attempted update on read-only database)",
     [](testdb::Installation& inst, const std::string&) { setMode(inst.yearDatabase(), "read_only"); },
     [](testdb::Installation& inst, const std::string&) {
         // The mode changes only with nothing attached: the program's connection waits meanwhile.
@@ -51,9 +52,7 @@ const Causa kSemCriarTabela = {
 
 // A site's own rule: a trigger that refuses one line of Annex II.
 const Causa kGatilho = {
-    "TriggerRefusingOneLine",
-    "exception 1\nLINHA_RECUSADA\nLinha recusada pela regra do município\nAt trigger 'PREV_ANEXO4_REGRA' line: 1, "
-    "col: 114",
+    "TriggerRefusingOneLine", "\"Despesas com inativos e pensionistas civis\": Linha recusada pela regra do município",
     [](testdb::Installation& inst, const std::string&) {
         inst.exec("CREATE EXCEPTION LINHA_RECUSADA 'Linha recusada pela regra do município'");
         inst.exec("GRANT USAGE ON EXCEPTION LINHA_RECUSADA TO PUBLIC");
@@ -65,8 +64,9 @@ const Causa kGatilho = {
 // A unique index of the site's own, over a column it added: Annex II has two lines "Outras".
 const Causa kIndiceProprio = {
     "UniqueIndexOfTheSite",
-    "attempt to store duplicate value (visible to active transactions) in unique index \"PREV_ANEXO4_DESCR\"\n"
-    "Problematic key value is (\"EXERCICIO\" = 2018, \"BIM\" = 3, \"DESCR\" = 'Outras')",
+    "\"Outras (II. Despesa)\": Valor repetido no índice único \"PREV_ANEXO4_DESCR\". (attempt to store duplicate value "
+    "(visible to active transactions) in unique index \"PREV_ANEXO4_DESCR\" Problematic key value is (\"EXERCICIO\" = "
+    "2018, \"BIM\" = 3, \"DESCR\" = 'Outras'))",
     [](testdb::Installation& inst, const std::string&) {
         inst.exec("ALTER TABLE PREV_ANEXO4 ADD EXERCICIO INTEGER DEFAULT 2018");
         inst.exec("CREATE UNIQUE INDEX PREV_ANEXO4_DESCR ON PREV_ANEXO4 (EXERCICIO, BIM, DESCR)");
@@ -74,7 +74,9 @@ const Causa kIndiceProprio = {
     [](testdb::Installation& inst, const std::string&) { inst.exec("DROP INDEX PREV_ANEXO4_DESCR"); }, 1};
 
 const Causa kSemPermissao = {
-    "MissingGrant", "no permission for INSERT access to TABLE PREV_ANEXO4",
+    "MissingGrant",
+    "Todas as linhas: O usuário não tem permissão de gravar na tabela PREV_ANEXO4. (no permission for INSERT access to "
+    "TABLE PREV_ANEXO4)",
     [](testdb::Installation& inst, const std::string& tabela) {
         inst.exec("REVOKE INSERT, UPDATE, DELETE ON " + tabela + " FROM QRMQORV8");
     },
@@ -107,7 +109,7 @@ protected:
         const std::string aviso = std::string("Atenção: O seguinte erro ocorreu: \r\r") + causa.motivo + "\r\r" +
                                   std::to_string(causa.recusadas ? causa.recusadas : linhas) +
                                   " linha(s) recusada(s). Nada foi gravado; as " + std::to_string(linhas) +
-                                  " linha(s) alteradas continuam pendentes.\r\rOperação Cancelada !!!";
+                                  " linha(s) alterada(s) continuam pendentes.\r\rOperação Cancelada !!!";
         form.show();
         ASSERT_EQ(this->mes().ChangeCount(), linhas) << "the fixed lines of a new bimester wait to be saved";
         const size_t antes = this->dialogs.shown().size();
@@ -173,8 +175,9 @@ TEST_F(AnexoIIEditingRefusedSaveTest, TypedAmountStaysPendingAndIsSavedLater)
         QTest::mouseClick(form.btnOk, Qt::LeftButton);
         ASSERT_EQ(dialogs.shown().size(), 1u);
         EXPECT_EQ(dialogs.shown()[0].text,
-                  "Atenção: O seguinte erro ocorreu: \r\rattempted update on read-only database\r\r"
-                  "37 linha(s) recusada(s). Nada foi gravado; as 37 linha(s) alteradas continuam pendentes.\r\r"
+                  "Atenção: O seguinte erro ocorreu: \r\rTodas as linhas: O banco de dados está aberto somente para "
+                  "leitura. (attempted update on read-only database)\r\r"
+                  "37 linha(s) recusada(s). Nada foi gravado; as 37 linha(s) alterada(s) continuam pendentes.\r\r"
                   "Operação Cancelada !!!");
         EXPECT_EQ(form.ModalResult, Button::None);
         EXPECT_EQ(form.DataSource2->data(celula).toString(), "55,50");
@@ -217,9 +220,13 @@ TEST_F(AnexoIIIRefusedSaveTest, ReadOnlyDatabaseShowsOneMessagePerOkUntilWritabl
 
 // Annexes IV and III without the right to write their table: refused until the right is granted, then
 // saved through the connection attached again.
-const Causa kSemPermissaoAnexo2 = {"MissingGrant", "no permission for INSERT access to TABLE PREV_ANEXO2",
+const Causa kSemPermissaoAnexo2 = {"MissingGrant",
+                                   "Todas as linhas: O usuário não tem permissão de gravar na tabela PREV_ANEXO2. (no "
+                                   "permission for INSERT access to TABLE PREV_ANEXO2)",
                                    kSemPermissao.impoe, kSemPermissao.remove};
-const Causa kSemPermissaoAnexo5 = {"MissingGrant", "no permission for INSERT access to TABLE PREV_ANEXO5",
+const Causa kSemPermissaoAnexo5 = {"MissingGrant",
+                                   "Todas as linhas: O usuário não tem permissão de gravar na tabela PREV_ANEXO5. (no "
+                                   "permission for INSERT access to TABLE PREV_ANEXO5)",
                                    kSemPermissao.impoe, kSemPermissao.remove};
 
 TEST_F(AnexoIVRefusedSaveTest, MissingGrantShowsOneMessagePerOkUntilGranted)
@@ -271,9 +278,13 @@ TEST_F(AnexoIITest, RefusedLinesNameEachReasonOnce)
     ASSERT_EQ(dialogs.shown().size(), 1u);
     EXPECT_EQ(dialogs.shown()[0].text,
               "Atenção: O seguinte erro ocorreu: \r\r"
-              "Operation violates CHECK constraint LIMITE_MES1 on view or table PREV_ANEXO4\nAt trigger 'CHECK_1'\r\r"
-              "Operation violates CHECK constraint LIMITE_MES2 on view or table PREV_ANEXO4\nAt trigger 'CHECK_3'\r\r"
-              "3 linha(s) recusada(s). Nada foi gravado; as 37 linha(s) alteradas continuam pendentes.\r\r"
+              "\"Contribuição do ente relativa à renumeração dos servidores civis\", \"Contribuição dos servidores civis "
+              "ativos\": Valor recusado pela restrição \"LIMITE_MES1\" da tabela PREV_ANEXO4. (Operation violates CHECK "
+              "constraint LIMITE_MES1 on view or table PREV_ANEXO4)\r\r"
+              "\"Contribuição do ente relativa à renumeração dos militares\": Valor recusado pela restrição "
+              "\"LIMITE_MES2\" da tabela PREV_ANEXO4. (Operation violates CHECK constraint LIMITE_MES2 on view or table "
+              "PREV_ANEXO4)\r\r"
+              "3 linha(s) recusada(s). Nada foi gravado; as 37 linha(s) alterada(s) continuam pendentes.\r\r"
               "Operação Cancelada !!!");
     EXPECT_EQ(stored().rows.size(), 37u);
     EXPECT_EQ(stored("WHERE GRUPO = 1 AND SEQ = 30").rows.at(0)[5].asDouble(), 700.0);
@@ -494,7 +505,7 @@ TEST_F(RowNotFoundTest, IsAnOrdinaryRefusalNamingTheLine)
             EXPECT_EQ(dialogs.shown().back().text,
                       "Atenção: O seguinte erro ocorreu: \r\rA linha \"Contribuição do ente relativa à renumeração "
                       "dos militares\" não foi encontrada no banco de dados como foi lida.\r\r1 linha(s) "
-                      "recusada(s). Nada foi gravado; as 2 linha(s) alteradas continuam pendentes.\r\rOperação "
+                      "recusada(s). Nada foi gravado; as 2 linha(s) alterada(s) continuam pendentes.\r\rOperação "
                       "Cancelada !!!");
             EXPECT_EQ(u->form->ModalResult, Button::None);
             EXPECT_EQ(twousers::mostrado(*u, {1, 20, "5", "5,00"}), "5,00");

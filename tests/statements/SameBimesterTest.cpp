@@ -120,8 +120,8 @@ void storeAtOnce(const Caso& caso, ui::ScriptedDialogs& dialogs, const std::func
     dialogs.answer(Button::Ok);  // the refused user is told
     confirma(*a);
     a->provider->BeforeUpdateRecord = escreve;
-    // The first user's store stops at its first line when the second user's store came first.
-    ASSERT_EQ(escritas, segundoPrimeiro ? 1 : caso.linhas);
+    // The first user's store tries every line, so that all it meets is told.
+    ASSERT_EQ(escritas, caso.linhas);
 
     Usuario& recusado = segundoPrimeiro ? *a : *b;
     Usuario& gravou = segundoPrimeiro ? *b : *a;

@@ -61,7 +61,7 @@ enum class Cenario {
     HeldThenCommitted,   // another store holds the bimester's lines and commits while this one waits
     HeldThenRolledBack,  // ... and rolls back while this one waits
     HeldPastTheWait,     // another store holds one line's key past the wait, then rolls back
-    UpdatesWithInsert,   // a stored bimester missing a line: the other user stores it first
+    UpdatesWithInsert,   // a stored bimester missing a line: the other user stores it first, as added here
     SameCell,            // a stored bimester: the other user stored the same cell first
     CancelAfterRefusal,  // the same, and the refused user cancels
     DeletedWhileChanged, // a stored bimester: a line deleted here, the other user stored a value in it first
@@ -291,17 +291,9 @@ TEST_P(StoreConflictTest, StoreIsWrittenWholeOrNotAtAllAndTheNextOkSavesWhatWasT
             digita(*segundo, a.d1);
             digita(*segundo, a.d2);
             expectSaved(*primeiro);
-            dialogs.answer(Button::Ok);
-            confirma(*segundo);
-            expectRefused(*segundo, kGravadoPorOutro, 1);
-            Gravado g = gravado();
-            EXPECT_EQ(g.linhas, size_t(a.linhas));
-            EXPECT_EQ(g.distintas, size_t(a.linhas));
-            EXPECT_EQ(g.valor(a.d1), a.vazio()) << "no update of the refused store";
-            EXPECT_EQ(g.valor(a.d2), a.vazio());
-            EXPECT_EQ(segundo->linhas->ChangeCount(), 2) << "the two typed lines";
+            // Both added the removed line with the same values: nothing to tell, the store goes through.
             expectSaved(*segundo);
-            g = gravado();
+            const Gravado g = gravado();
             EXPECT_EQ(g.linhas, size_t(a.linhas));
             EXPECT_EQ(g.distintas, size_t(a.linhas));
             EXPECT_EQ(g.valor(a.d1), a.gravado(a.d1));

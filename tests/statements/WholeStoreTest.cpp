@@ -9,6 +9,7 @@
 #include "platform/core/Text.h"
 #include "platform/db/ClientDataSet.h"
 #include "platform/db/Transaction.h"
+#include "statements/BimesterStore.h"
 #include "support/TestDb.h"
 #include "support/WaitedOn.h"
 
@@ -83,8 +84,8 @@ TEST_F(WholeStoreTest, KeyTakenMeanwhileRollsBackWhatWasWrittenBeforeItAndKeepsW
     append(3, "novo");   // its key is taken meanwhile
     outro.execute("INSERT INTO LINHAS (K, V, W) VALUES (3, 'dele', 7)");
 
-    const auto r = cds.ApplyUpdatesWhole("K", 2);
-    EXPECT_EQ(r.conflict, db::StoreConflict::KeyTaken);
+    const auto r = bimonthly::storeWhole(cds, "K", 2);
+    EXPECT_EQ(r.conflict, bimonthly::StoreConflict::KeyTaken);
     EXPECT_EQ(r.refused, 0);
     EXPECT_TRUE(recusas.empty()) << "nothing reconciled";
     EXPECT_EQ(stored(), (Strings{"1 v 0", "2 v 0", "3 dele 7"})) << "nothing of this store";
@@ -92,7 +93,7 @@ TEST_F(WholeStoreTest, KeyTakenMeanwhileRollsBackWhatWasWrittenBeforeItAndKeepsW
     EXPECT_EQ(shown(), (Strings{"1 meu 0", "2 v 0", "3 novo 0"}));
     EXPECT_EQ(cds.ChangeCount(), 2);
 
-    EXPECT_EQ(cds.ApplyUpdatesWhole("K", 2).conflict, db::StoreConflict::None);
+    EXPECT_EQ(bimonthly::storeWhole(cds, "K", 2).conflict, bimonthly::StoreConflict::None);
     EXPECT_EQ(stored(), (Strings{"1 meu 0", "2 v 0", "3 novo 0"}));
     EXPECT_EQ(cds.ChangeCount(), 0);
 }
@@ -106,19 +107,19 @@ TEST_F(WholeStoreTest, RowChangedOrRemovedMeanwhileWritesNothingAndTheNextStoreW
     append(4, "quatro");
     outro.execute("UPDATE LINHAS SET V = 'dele', W = 9 WHERE K = 1");
 
-    const auto r = cds.ApplyUpdatesWhole("K", 2);
-    EXPECT_EQ(r.conflict, db::StoreConflict::RowChanged);
+    const auto r = bimonthly::storeWhole(cds, "K", 2);
+    EXPECT_EQ(r.conflict, bimonthly::StoreConflict::RowChanged);
     EXPECT_EQ(stored(), (Strings{"1 dele 9", "2 v 0"}));
     EXPECT_EQ(shown(), (Strings{"1 meu 9", "4 quatro 0"})) << "the typed field over the other's row";
     EXPECT_EQ(cds.ChangeCount(), 3);
 
-    ASSERT_EQ(cds.ApplyUpdatesWhole("K", 2).conflict, db::StoreConflict::None);
+    ASSERT_EQ(bimonthly::storeWhole(cds, "K", 2).conflict, bimonthly::StoreConflict::None);
     EXPECT_EQ(stored(), (Strings{"1 meu 9", "4 quatro 0"}));
 
     // A row removed meanwhile.
     set(4, "W", 1);
     outro.execute("DELETE FROM LINHAS WHERE K = 4");
-    EXPECT_EQ(cds.ApplyUpdatesWhole("K", 2).conflict, db::StoreConflict::RowChanged);
+    EXPECT_EQ(bimonthly::storeWhole(cds, "K", 2).conflict, bimonthly::StoreConflict::RowChanged);
     EXPECT_EQ(stored(), (Strings{"1 meu 9"}));
     EXPECT_EQ(shown(), (Strings{"1 meu 9", "4 quatro 1"})) << "typed into a row gone: added again";
 }
@@ -130,14 +131,14 @@ TEST_F(WholeStoreTest, AnotherStoreInProgressIsWaitedForAndToldWhenItOutlastsThe
     db::Transaction dele(outro);
     dele.execute("INSERT INTO LINHAS (K, V, W) VALUES (3, 'dele', 7)");
 
-    const auto r = cds.ApplyUpdatesWhole("K", 2);
-    EXPECT_EQ(r.conflict, db::StoreConflict::StillLocked);
+    const auto r = bimonthly::storeWhole(cds, "K", 2);
+    EXPECT_EQ(r.conflict, bimonthly::StoreConflict::StillLocked);
     EXPECT_EQ(stored(), (Strings{"1 v 0", "2 v 0"}));
     EXPECT_EQ(shown(), (Strings{"1 v 0", "2 meu 0", "3 novo 0"}));
     EXPECT_EQ(cds.ChangeCount(), 2);
 
     dele.rollback();
-    EXPECT_EQ(cds.ApplyUpdatesWhole("K", 2).conflict, db::StoreConflict::None);
+    EXPECT_EQ(bimonthly::storeWhole(cds, "K", 2).conflict, bimonthly::StoreConflict::None);
     EXPECT_EQ(stored(), (Strings{"1 v 0", "2 meu 0", "3 novo 0"}));
 }
 
@@ -147,8 +148,8 @@ TEST_F(WholeStoreTest, RowsRefusedForAnotherReasonWriteNothing)
     set(1, "V", "x");
     set(2, "V", "ok");
     append(3, "x");
-    const auto r = cds.ApplyUpdatesWhole("K", 2);
-    EXPECT_EQ(r.conflict, db::StoreConflict::None);
+    const auto r = bimonthly::storeWhole(cds, "K", 2);
+    EXPECT_EQ(r.conflict, bimonthly::StoreConflict::None);
     EXPECT_EQ(r.refused, 2);
     ASSERT_EQ(recusas.size(), 2u);
     EXPECT_NE(recusas[0].find("SEM_X"), std::string::npos) << recusas[0];
@@ -159,7 +160,7 @@ TEST_F(WholeStoreTest, RowsRefusedForAnotherReasonWriteNothing)
 
     set(1, "V", "um");
     set(3, "V", "tres");
-    EXPECT_EQ(cds.ApplyUpdatesWhole("K", 2).refused, 0);
+    EXPECT_EQ(bimonthly::storeWhole(cds, "K", 2).refused, 0);
     EXPECT_EQ(stored(), (Strings{"1 um 0", "2 ok 0", "3 tres 0"}));
 }
 
@@ -178,8 +179,8 @@ TEST_F(WholeStoreTest, DuplicateOfAnotherUniqueIndexIsAnOrdinaryRefusal)
             append(3, "a");
         else
             set(2, "V", "a");
-        const auto r = cds.ApplyUpdatesWhole("K", 2);
-        EXPECT_EQ(r.conflict, db::StoreConflict::None);
+        const auto r = bimonthly::storeWhole(cds, "K", 2);
+        EXPECT_EQ(r.conflict, bimonthly::StoreConflict::None);
         EXPECT_EQ(r.refused, 1);
         ASSERT_EQ(recusas.size(), 1u);
         EXPECT_NE(recusas[0].find("LINHAS_V"), std::string::npos) << recusas[0];
@@ -198,11 +199,11 @@ TEST_F(WholeStoreTest, UpdateMeetingAnUpdateInProgress)
     {
         db::Transaction dele(outro);
         dele.execute("UPDATE LINHAS SET V = 'dele' WHERE K = 2");
-        EXPECT_EQ(cds.ApplyUpdatesWhole("K", 2).conflict, db::StoreConflict::StillLocked);
+        EXPECT_EQ(bimonthly::storeWhole(cds, "K", 2).conflict, bimonthly::StoreConflict::StillLocked);
         EXPECT_EQ(stored(), (Strings{"1 v 0", "2 v 0"})) << "the first row, written before the wait, is gone";
 
         testsupport::EndsWhenWaitedOn termina(conn.params, euMesmo, dele, true);
-        EXPECT_EQ(cds.ApplyUpdatesWhole("K", 2).conflict, db::StoreConflict::RowChanged);
+        EXPECT_EQ(bimonthly::storeWhole(cds, "K", 2).conflict, bimonthly::StoreConflict::RowChanged);
         termina.finish();
         EXPECT_TRUE(termina.sawWait());
     }
@@ -212,7 +213,7 @@ TEST_F(WholeStoreTest, UpdateMeetingAnUpdateInProgress)
     db::Transaction dele(outro);
     dele.execute("UPDATE LINHAS SET V = 'outro' WHERE K = 2");
     testsupport::EndsWhenWaitedOn desiste(conn.params, euMesmo, dele, false);
-    EXPECT_EQ(cds.ApplyUpdatesWhole("K", 2).conflict, db::StoreConflict::None);
+    EXPECT_EQ(bimonthly::storeWhole(cds, "K", 2).conflict, bimonthly::StoreConflict::None);
     desiste.finish();
     EXPECT_TRUE(desiste.sawWait());
     EXPECT_EQ(stored(), (Strings{"1 meu 0", "2 dele 4"}));
@@ -225,11 +226,11 @@ TEST_F(WholeStoreTest, ChangesOfARefusedStoreAreStillTypedAtTheNextConflict)
     cds.keepTypingBase();
     set(1, "V", "meu");
     set(2, "V", "x");
-    ASSERT_EQ(cds.ApplyUpdatesWhole("K", 2).refused, 1);
+    ASSERT_EQ(bimonthly::storeWhole(cds, "K", 2).refused, 1);
     outro.execute("UPDATE LINHAS SET V = 'dele', W = 9 WHERE K = 1");
     outro.execute("UPDATE LINHAS SET W = 8 WHERE K = 2");
     set(2, "V", "ok");
-    EXPECT_EQ(cds.ApplyUpdatesWhole("K", 2).conflict, db::StoreConflict::RowChanged);
+    EXPECT_EQ(bimonthly::storeWhole(cds, "K", 2).conflict, bimonthly::StoreConflict::RowChanged);
     EXPECT_EQ(shown(), (Strings{"1 meu 9", "2 ok 8"}));
     EXPECT_EQ(cds.ChangeCount(), 2);
 }
@@ -240,8 +241,8 @@ TEST_F(WholeStoreTest, OwnDuplicateKeyIsAnOrdinaryRefusal)
     set(1, "V", "meu");
     append(3, "um");
     append(3, "dois");
-    const auto r = cds.ApplyUpdatesWhole("K", 2);
-    EXPECT_EQ(r.conflict, db::StoreConflict::None);
+    const auto r = bimonthly::storeWhole(cds, "K", 2);
+    EXPECT_EQ(r.conflict, bimonthly::StoreConflict::None);
     EXPECT_EQ(r.refused, 1);
     ASSERT_EQ(recusas.size(), 1u);
     EXPECT_NE(recusas[0].find("PRIMARY or UNIQUE KEY"), std::string::npos) << recusas[0];
@@ -259,9 +260,9 @@ TEST_F(WholeStoreTest, DeletedAndAddedRowsGoBackToTheirOwnRows)
     append(1, "novo");
     set(2, "W", 4);
     outro.execute("UPDATE LINHAS SET V = 'dele' WHERE K = 2");
-    EXPECT_EQ(cds.ApplyUpdatesWhole("K", 2).conflict, db::StoreConflict::RowChanged);
+    EXPECT_EQ(bimonthly::storeWhole(cds, "K", 2).conflict, bimonthly::StoreConflict::RowChanged);
     EXPECT_EQ(shown(), (Strings{"1 novo 0", "2 dele 4"}));
-    ASSERT_EQ(cds.ApplyUpdatesWhole("K", 2).conflict, db::StoreConflict::None);
+    ASSERT_EQ(bimonthly::storeWhole(cds, "K", 2).conflict, bimonthly::StoreConflict::None);
     EXPECT_EQ(stored(), (Strings{"1 novo 0", "2 dele 4"}));
 
     // Two rows of equal key (W): the first deleted, the second typed into.
@@ -272,9 +273,9 @@ TEST_F(WholeStoreTest, DeletedAndAddedRowsGoBackToTheirOwnRows)
     cds.deleteRecord();
     set(2, "V", "meu");
     outro.execute("UPDATE LINHAS SET V = 'b' WHERE K = 2");
-    EXPECT_EQ(cds.ApplyUpdatesWhole("W", 2).conflict, db::StoreConflict::RowChanged);
+    EXPECT_EQ(bimonthly::storeWhole(cds, "W", 2).conflict, bimonthly::StoreConflict::RowChanged);
     EXPECT_EQ(shown(), (Strings{"2 meu 0"}));
-    ASSERT_EQ(cds.ApplyUpdatesWhole("W", 2).conflict, db::StoreConflict::None);
+    ASSERT_EQ(bimonthly::storeWhole(cds, "W", 2).conflict, bimonthly::StoreConflict::None);
     EXPECT_EQ(stored(), (Strings{"2 meu 0"}));
 }
 
@@ -293,9 +294,9 @@ TEST_F(WholeStoreTest, StartingRowDeletedStaysDeleted)
     cds.deleteRecord();
     set(1, "V", "meu");
     outro.execute("UPDATE LINHAS SET W = 3 WHERE K = 1");
-    EXPECT_EQ(cds.ApplyUpdatesWhole("K", 2, inicia).conflict, db::StoreConflict::RowChanged);
+    EXPECT_EQ(bimonthly::storeWhole(cds, "K", 2, inicia).conflict, bimonthly::StoreConflict::RowChanged);
     EXPECT_EQ(shown(), (Strings{"1 meu 3", "2 v 0"}));
-    ASSERT_EQ(cds.ApplyUpdatesWhole("K", 2, inicia).conflict, db::StoreConflict::None);
+    ASSERT_EQ(bimonthly::storeWhole(cds, "K", 2, inicia).conflict, bimonthly::StoreConflict::None);
     EXPECT_EQ(stored(), (Strings{"1 meu 3", "2 v 0"}));
 }
 
@@ -304,8 +305,8 @@ TEST_F(WholeStoreTest, StartingRowDeletedStaysDeleted)
 TEST_F(WholeStoreTest, AddedRowGoesOverNoRowOfTheBase)
 {
     append(1, "dup");
-    const auto r = cds.ApplyUpdatesWhole("K", 2);
-    EXPECT_EQ(r.conflict, db::StoreConflict::None);
+    const auto r = bimonthly::storeWhole(cds, "K", 2);
+    EXPECT_EQ(r.conflict, bimonthly::StoreConflict::None);
     EXPECT_EQ(r.refused, 1);
     EXPECT_EQ(stored(), (Strings{"1 v 0", "2 v 0"}));
 
@@ -314,9 +315,9 @@ TEST_F(WholeStoreTest, AddedRowGoesOverNoRowOfTheBase)
     set(2, "V", "meu");
     append(3, "novo");
     outro.execute("UPDATE LINHAS SET V = 'b' WHERE K = 2");
-    EXPECT_EQ(cds.ApplyUpdatesWhole("W", 2).conflict, db::StoreConflict::RowChanged);
+    EXPECT_EQ(bimonthly::storeWhole(cds, "W", 2).conflict, bimonthly::StoreConflict::RowChanged);
     EXPECT_EQ(shown(), (Strings{"1 v 0", "2 meu 0", "3 novo 0"}));
-    ASSERT_EQ(cds.ApplyUpdatesWhole("W", 2).conflict, db::StoreConflict::None);
+    ASSERT_EQ(bimonthly::storeWhole(cds, "W", 2).conflict, bimonthly::StoreConflict::None);
     EXPECT_EQ(stored(), (Strings{"1 v 0", "2 meu 0", "3 novo 0"}));
 }
 
@@ -332,9 +333,9 @@ TEST_F(WholeStoreTest, ChangesGoBackInTheOrderTheyWereMade)
     set(2, "K", 1);
     set(3, "V", "meu");
     outro.execute("UPDATE LINHAS SET W = 9 WHERE K = 3");
-    EXPECT_EQ(cds.ApplyUpdatesWhole("K", 2).conflict, db::StoreConflict::RowChanged);
-    const auto r = cds.ApplyUpdatesWhole("K", 2);
-    EXPECT_EQ(r.conflict, db::StoreConflict::None);
+    EXPECT_EQ(bimonthly::storeWhole(cds, "K", 2).conflict, bimonthly::StoreConflict::RowChanged);
+    const auto r = bimonthly::storeWhole(cds, "K", 2);
+    EXPECT_EQ(r.conflict, bimonthly::StoreConflict::None);
     EXPECT_EQ(r.refused, 0);
     EXPECT_EQ(stored(), (Strings{"1 v 0", "3 meu 9"}));
 }
@@ -347,10 +348,10 @@ TEST_F(WholeStoreTest, RowStoredAfterTheBaseKeepsItsPlace)
     cds.open();
     append(0, "zero");
     set(2, "V", "x");  // refused
-    ASSERT_EQ(cds.ApplyUpdatesWhole("W", 2).refused, 1);
+    ASSERT_EQ(bimonthly::storeWhole(cds, "W", 2).refused, 1);
     set(1, "V", "meu");
     outro.execute("UPDATE LINHAS SET V = 'b' WHERE K = 1");
-    EXPECT_EQ(cds.ApplyUpdatesWhole("W", 2).conflict, db::StoreConflict::RowChanged);
+    EXPECT_EQ(bimonthly::storeWhole(cds, "W", 2).conflict, bimonthly::StoreConflict::RowChanged);
     EXPECT_EQ(shown(), (Strings{"0 zero 0", "1 meu 0", "2 x 0"}));
 }
 
@@ -373,7 +374,7 @@ TEST_F(WholeStoreTest, ChangeThatCannotBePutBackKeepsEveryChange)
         set(1, "V", "meu");
         set(2, "V", "seu");
         outro.execute("UPDATE LINHAS SET W = NULL WHERE K = 1");
-        EXPECT_ANY_THROW(cds.ApplyUpdatesWhole("K", 2));
+        EXPECT_ANY_THROW(bimonthly::storeWhole(cds, "K", 2));
         EXPECT_EQ(cds.state(), db::DataSetState::Browse);
         EXPECT_EQ(cds.ChangeCount(), 2);
         EXPECT_EQ(shown(), (Strings{"1 meu 0", "2 seu 0"}));
@@ -392,11 +393,11 @@ TEST_F(WholeStoreTest, AnOwnRefusalLetsNoChangeOfAnotherStoreThrough)
         vistos += kind == db::UpdateKind::Modify ? "M," : "I:" + row.newValue("V").asString() + ",";
         if (kind == db::UpdateKind::Modify) outro.execute("UPDATE LINHAS SET V = 'dele' WHERE K = 2");
     };
-    const auto r = cds.ApplyUpdatesWhole("K", 2);
+    const auto r = bimonthly::storeWhole(cds, "K", 2);
     EXPECT_EQ(vistos, "I:um,I:dois,M,") << "the change met after the store's own refusal";
-    EXPECT_EQ(r.conflict, db::StoreConflict::RowChanged);
+    EXPECT_EQ(r.conflict, bimonthly::StoreConflict::RowChanged);
     EXPECT_EQ(stored(), (Strings{"1 v 0", "2 dele 0"})) << "nothing of this store";
-    EXPECT_TRUE(recusas.empty());
+    EXPECT_EQ(recusas.size(), 1u) << "the store's own refusal is told with the other's change";
 }
 
 // A key another store commits while this one runs, after a refusal of the store's own: nothing is
@@ -414,10 +415,10 @@ TEST_F(WholeStoreTest, KeyCommittedByAnotherStoreAfterAnOwnRefusalWritesNothing)
             deleGravado = true;
         }
     };
-    const auto r = cds.ApplyUpdatesWhole("K", 2);
-    EXPECT_EQ(r.conflict, db::StoreConflict::KeyTaken);
+    const auto r = bimonthly::storeWhole(cds, "K", 2);
+    EXPECT_EQ(r.conflict, bimonthly::StoreConflict::KeyTaken);
     EXPECT_EQ(stored(), (Strings{"1 v 0", "2 v 0", "4 dele 0"})) << "nothing of this store";
-    EXPECT_TRUE(recusas.empty());
+    EXPECT_EQ(recusas.size(), 1u) << "the store's own refusal is told with the other's store";
 }
 
 // A refusal of the store's own that comes back slowly (a loaded server) is refused as any other,
@@ -431,8 +432,8 @@ TEST_F(WholeStoreTest, SlowOwnRefusalIsAnOrdinaryRefusal)
         if (kind == db::UpdateKind::Insert && row.newValue("V").asString() == "dois")
             std::this_thread::sleep_for(std::chrono::milliseconds(800));
     };
-    const auto r = cds.ApplyUpdatesWhole("K", 2);
-    EXPECT_EQ(r.conflict, db::StoreConflict::None);
+    const auto r = bimonthly::storeWhole(cds, "K", 2);
+    EXPECT_EQ(r.conflict, bimonthly::StoreConflict::None);
     EXPECT_EQ(r.refused, 1);
     EXPECT_EQ(stored(), (Strings{"1 v 0", "2 v 0"}));
     ASSERT_EQ(recusas.size(), 1u);
@@ -455,8 +456,8 @@ TEST_F(WholeStoreTest, RowNotFoundThoughNothingIsSeenChangedIsAnOrdinaryRefusal)
         recusadas.emplace_back(e.rowNotFound(), ds.fieldByName("K").asString());
     };
     for (int vez = 1; vez <= 2; ++vez) {
-        const auto r = cds.ApplyUpdatesWhole("K", 2);
-        EXPECT_EQ(r.conflict, db::StoreConflict::None);
+        const auto r = bimonthly::storeWhole(cds, "K", 2);
+        EXPECT_EQ(r.conflict, bimonthly::StoreConflict::None);
         EXPECT_EQ(r.refused, 1);
         EXPECT_EQ(recusadas, (std::vector<std::pair<bool, std::string>>(vez, {true, "1"})));
         EXPECT_EQ(stored(), (Strings{"1 v 0", "2 v 0"}));
@@ -482,8 +483,8 @@ TEST_F(WholeStoreTest, EveryRefusalBeforeARowNotFoundIsToldOnItsRow)
                                db::ReconcileAction&) {
         recusadas.push_back(ds.fieldByName("K").asString() + (e.rowNotFound() ? " " + e.asRead("K").asString() : ""));
     };
-    const auto r = cds.ApplyUpdatesWhole("K", 2);
-    EXPECT_EQ(r.conflict, db::StoreConflict::None);
+    const auto r = bimonthly::storeWhole(cds, "K", 2);
+    EXPECT_EQ(r.conflict, bimonthly::StoreConflict::None);
     EXPECT_EQ(r.refused, 2);
     EXPECT_EQ(recusadas, (Strings{"2", "1 1"}));
     EXPECT_EQ(stored(), (Strings{"1 v 0", "2 v 0"}));
@@ -494,7 +495,7 @@ TEST_F(WholeStoreTest, EveryRefusalBeforeARowNotFoundIsToldOnItsRow)
     recusadas.clear();
     ASSERT_TRUE(cds.locate("K", {1}));
     cds.deleteRecord();
-    EXPECT_EQ(cds.ApplyUpdatesWhole("K", 2).refused, 1);
+    EXPECT_EQ(bimonthly::storeWhole(cds, "K", 2).refused, 1);
     ASSERT_EQ(recusadas.size(), 1u);
     EXPECT_TRUE(text::endsWith(recusadas[0], " 1")) << recusadas[0];
     EXPECT_EQ(stored(), (Strings{"1 v 0", "2 v 0"}));
@@ -507,8 +508,8 @@ TEST_F(WholeStoreTest, KeyAddedTwiceHereAndTakenByAnotherStoreWritesNothing)
     append(4, "um");
     append(4, "dois");
     outro.execute("INSERT INTO LINHAS (K, V, W) VALUES (4, 'dele', 0)");
-    const auto r = cds.ApplyUpdatesWhole("K", 2);
-    EXPECT_EQ(r.conflict, db::StoreConflict::KeyTaken);
+    const auto r = bimonthly::storeWhole(cds, "K", 2);
+    EXPECT_EQ(r.conflict, bimonthly::StoreConflict::KeyTaken);
     EXPECT_EQ(stored(), (Strings{"1 v 0", "2 v 0", "4 dele 0"}));
     EXPECT_TRUE(recusas.empty());
 }
@@ -519,19 +520,19 @@ TEST_F(WholeStoreTest, ReloadKeepsOnlyWhatChangedAfterTheTypingBase)
     set(1, "W", 3);  // as a form's initialisation would
     cds.keepTypingBase();
     set(2, "V", "meu");
-    cds.reloadKeepingTyped("K");
+    bimonthly::reloadKeepingTyped(cds, "K");
     EXPECT_EQ(shown(), (Strings{"1 v 0", "2 meu 0"}));
     EXPECT_EQ(cds.ChangeCount(), 1);
 }
 
 // What the reading met of what was typed, as "row field theirs typed" ("row" alone for a row deleted here).
-Strings met(const db::ClientDataSet::StoreResult& r)
+Strings met(const bimonthly::StoreResult& r)
 {
     Strings out;
     for (const auto& c : r.cells)
         out.push_back(std::to_string(c.row) +
-                      (c.what == db::ClientDataSet::Met::DeletedHere    ? std::string(" deleted here")
-                       : c.what == db::ClientDataSet::Met::DeletedThere ? std::string(" deleted there")
+                      (c.what == bimonthly::Met::DeletedHere    ? std::string(" deleted here")
+                       : c.what == bimonthly::Met::DeletedThere ? std::string(" deleted there")
                                                                         : " " + c.field + " " + c.theirs.asString() +
                                                                               " " + c.typed.asString()));
     return out;
@@ -551,13 +552,13 @@ TEST_F(WholeStoreTest, RowDeletedHereAndChangedMeanwhileShowsAgainAsStored)
     set(3, "V", "meu");
     outro.execute("UPDATE LINHAS SET V = 'dele', W = 9 WHERE K = 2");
 
-    const auto r = cds.ApplyUpdatesWhole("K", 2);
-    EXPECT_EQ(r.conflict, db::StoreConflict::RowChanged);
+    const auto r = bimonthly::storeWhole(cds, "K", 2);
+    EXPECT_EQ(r.conflict, bimonthly::StoreConflict::RowChanged);
     EXPECT_EQ(shown(), (Strings{"2 dele 9", "3 meu 0"}));
     EXPECT_EQ(cds.ChangeCount(), 2) << "the row nobody changed stays deleted";
     EXPECT_EQ(met(r), (Strings{"0 deleted here"}));
 
-    ASSERT_EQ(cds.ApplyUpdatesWhole("K", 2).conflict, db::StoreConflict::None);
+    ASSERT_EQ(bimonthly::storeWhole(cds, "K", 2).conflict, bimonthly::StoreConflict::None);
     EXPECT_EQ(stored(), (Strings{"2 dele 9", "3 meu 0"}));
 }
 
@@ -575,16 +576,16 @@ TEST_F(WholeStoreTest, RowChangedHereAndDeletedMeanwhileComesBackWholeAndIsTold)
         cds.keepTypingBase();
         set(1, "V", "meu");
         outro.execute("DELETE FROM LINHAS WHERE K = 1");
-        const auto r = cds.ApplyUpdatesWhole("K", 2, [&] {
+        const auto r = bimonthly::storeWhole(cds, "K", 2, [&] {
             cds.close();
             cds.open();
             if (readingAddsIt && !cds.locate("K", {1})) append(1, "");
         });
-        EXPECT_EQ(r.conflict, db::StoreConflict::RowChanged);
+        EXPECT_EQ(r.conflict, bimonthly::StoreConflict::RowChanged);
         EXPECT_EQ(met(r), (Strings{"1 deleted there"})) << "the row added again, after the others";
         EXPECT_EQ(shown(), (Strings{"1 meu 5", "2 v 0"})) << "what was read, with what was typed over it";
         EXPECT_EQ(cds.ChangeCount(), 1);
-        ASSERT_EQ(cds.ApplyUpdatesWhole("K", 2).conflict, db::StoreConflict::None);
+        ASSERT_EQ(bimonthly::storeWhole(cds, "K", 2).conflict, bimonthly::StoreConflict::None);
         EXPECT_EQ(stored(), (Strings{"1 meu 5", "2 v 0"}));
     }
 }
@@ -604,11 +605,11 @@ TEST_F(WholeStoreTest, FieldsChangedByBothAreTold)
     outro.execute("UPDATE LINHAS SET V = 'b', W = 6 WHERE K = 2");
     outro.execute("UPDATE LINHAS SET W = 7 WHERE K = 3");
 
-    const auto r = cds.ApplyUpdatesWhole("K", 2);
-    EXPECT_EQ(r.conflict, db::StoreConflict::RowChanged);
+    const auto r = bimonthly::storeWhole(cds, "K", 2);
+    EXPECT_EQ(r.conflict, bimonthly::StoreConflict::RowChanged);
     EXPECT_EQ(met(r), (Strings{"0 V dele meu", "1 W 6 5"}));
     EXPECT_EQ(shown(), (Strings{"1 meu 4", "2 b 5", "3 tres 7"}));
-    ASSERT_EQ(cds.ApplyUpdatesWhole("K", 2).conflict, db::StoreConflict::None);
+    ASSERT_EQ(bimonthly::storeWhole(cds, "K", 2).conflict, bimonthly::StoreConflict::None);
     EXPECT_EQ(stored(), (Strings{"1 meu 4", "2 b 5", "3 tres 7"}));
 }
 
@@ -618,7 +619,7 @@ TEST_F(WholeStoreTest, FailedReadingKeepsEveryChange)
     set(1, "V", "meu");
     append(3, "novo");
     outro.execute("INSERT INTO LINHAS (K, V, W) VALUES (3, 'dele', 7)");
-    EXPECT_THROW(cds.ApplyUpdatesWhole("K", 2,
+    EXPECT_THROW(bimonthly::storeWhole(cds, "K", 2,
                                        [this] {
                                            cds.close();
                                            throw EDatabaseError("connection lost");
@@ -628,7 +629,7 @@ TEST_F(WholeStoreTest, FailedReadingKeepsEveryChange)
     EXPECT_EQ(shown(), (Strings{"1 meu 0", "2 v 0", "3 novo 0"}));
     EXPECT_EQ(cds.ChangeCount(), 2);
     outro.execute("DELETE FROM LINHAS WHERE K = 3");
-    EXPECT_EQ(cds.ApplyUpdatesWhole("K", 2).conflict, db::StoreConflict::None);
+    EXPECT_EQ(bimonthly::storeWhole(cds, "K", 2).conflict, bimonthly::StoreConflict::None);
     EXPECT_EQ(stored(), (Strings{"1 meu 0", "2 v 0", "3 novo 0"}));
 }
 
