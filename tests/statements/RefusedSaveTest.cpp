@@ -207,6 +207,30 @@ TEST_F(AnexoIVRefusedSaveTest, ReadOnlyDatabaseShowsOneMessagePerOkUntilWritable
     EXPECT_EQ(stored("WHERE BIM = 3").rows.size(), 11u);
 }
 
+// A site's rule refusing both lines of Annex IV that share a description: each is named with the title of
+// the section that prints it.
+const Causa kRetencaoRecusada = {
+    "LinesOfOneDescription",
+    "\"Dos servidores inativos e pensionistas civis (1. Contribuições Repassadas)\", \"Dos servidores inativos e "
+    "pensionistas civis (1. Valores Retidos)\": Retenção recusada pelo tribunal",
+    [](testdb::Installation& inst, const std::string&) {
+        inst.exec("CREATE EXCEPTION RETENCAO_RECUSADA 'Retenção recusada pelo tribunal'");
+        inst.exec("GRANT USAGE ON EXCEPTION RETENCAO_RECUSADA TO PUBLIC");
+        inst.exec("CREATE TRIGGER PREV_ANEXO2_REGRA FOR PREV_ANEXO2 BEFORE INSERT AS BEGIN IF (NEW.DESCR = 'Dos "
+                  "servidores inativos e pensionistas civis') THEN EXCEPTION RETENCAO_RECUSADA; END");
+    },
+    [](testdb::Installation& inst, const std::string&) { inst.exec("DROP TRIGGER PREV_ANEXO2_REGRA"); }, 2};
+
+TEST_F(AnexoIVRefusedSaveTest, LinesOfOneDescriptionAreNamedWithTheirSection)
+{
+    install("2018");
+    prepare(kRetencaoRecusada, "PREV_ANEXO2");
+    withForm([&](Tfrmanexo2& form) {
+        confirmUntilSaved(form, kRetencaoRecusada, "PREV_ANEXO2", 11, "", ui::Icon::None);
+    });
+    EXPECT_EQ(stored("WHERE BIM = 3").rows.size(), 11u);
+}
+
 using AnexoIIIRefusedSaveTest = RefusedSave<anexo3::AnexoIIITest>;
 
 TEST_F(AnexoIIIRefusedSaveTest, ReadOnlyDatabaseShowsOneMessagePerOkUntilWritable)

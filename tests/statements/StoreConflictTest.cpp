@@ -3,6 +3,7 @@
 // each, the table holds one store's lines whole, nothing of the refused store, the refused user is told
 // what happened, and the next "&Ok" writes what they typed.
 #include "TwoUsers.h"
+#include "platform/core/Text.h"
 #include "platform/db/Transaction.h"
 #include "support/WaitedOn.h"
 
@@ -498,6 +499,167 @@ TEST_F(ChangedByBothTest, FirstFewCellsAreNamedThenHowManyMore)
     EXPECT_EQ(twousers::gravado(conexao, a.tabela, "CAST(CAST(VALOR2 AS NUMERIC(15,2)) AS VARCHAR(20))", 3)
                   .valor({1, 10, "", ""}),
               "5.00");
+}
+
+}  // namespace
+
+namespace {
+
+// What a store of Annex II meets beside another user's store is told in the same message, each line
+// refused by the database named with its reason.
+class EverythingMetTest : public ChangedByBothTest {
+protected:
+    // A site's rule refusing a change of one line ("Contribuição do ente relativa à renumeração dos militares").
+    void refuseLine20()
+    {
+        inst.exec("CREATE EXCEPTION VALOR_RECUSADO 'Valor recusado pelo tribunal'");
+        inst.exec("GRANT USAGE ON EXCEPTION VALOR_RECUSADO TO PUBLIC");
+        inst.exec("CREATE TRIGGER PREV_ANEXO4_TRIBUNAL FOR PREV_ANEXO4 BEFORE UPDATE AS BEGIN IF (NEW.GRUPO = 1 "
+                  "AND NEW.SEQ = 20) THEN EXCEPTION VALOR_RECUSADO; END");
+    }
+    // The message of the reconcile handler of Annex II around a text.
+    static std::string recusado(const std::string& texto)
+    {
+        return "Atenção: O seguinte erro ocorreu: \r\r" + texto + "\r\rOperação Cancelada !!!";
+    }
+};
+
+TEST_F(EverythingMetTest, RefusalsAndTheOtherUsersChangeAreToldTogetherAndNothingIsStored)
+{
+    const Anexo& a = anexo();
+    const Digitado linha20{1, 20, "20", "20,00"}, linha30{1, 30, "30", "30,00"};
+    bool rodou = false;
+    testprog::runProgram(testprog::kLauncher, [&] {
+        ASSERT_NE(PrincipalPrev, nullptr);
+        PrincipalPrev->cbBim->setCurrentIndex(2);
+        storeNewBimester();
+        refuseLine20();
+        const db::ConnectionParams outra = DM->Conexao.params;
+        std::unique_ptr<Usuario> primeiro = a.usuario(nullptr);
+        std::unique_ptr<Usuario> segundo = a.usuario(&outra);
+        digita(*primeiro, a.d1);
+        // Typed in this order: a line nobody changed that is not found as read, the line both change, a line
+        // the site's rule refuses (after the other user's change, where the store used to stop).
+        digita(*segundo, linha30);
+        digita(*segundo, a.d1Outro);
+        digita(*segundo, linha20);
+        expectSaved(*primeiro);
+        auto antes = segundo->provider->BeforeUpdateRecord;
+        bool troca = true;
+        segundo->provider->BeforeUpdateRecord = [&](db::Provider& p, db::UpdateRow& row, db::UpdateKind kind,
+                                                    bool& applied) {
+            if (troca && kind == db::UpdateKind::Modify && row.oldValue("SEQ").asInteger() == 30)
+                row.oldValues[static_cast<size_t>(row.indexOf("FILTRO"))] = Value(std::string("outro"));
+            if (antes) antes(p, row, kind, applied);
+        };
+        dialogs.answer(Button::Ok);
+        confirma(*segundo);
+        ASSERT_EQ(dialogs.shown().size(), 1u);
+        EXPECT_EQ(dialogs.shown()[0].text,
+                  recusado("A linha \"Contribuição dos servidores civis ativos\" não foi encontrada no banco de dados "
+                           "como foi lida.\r\r\"Contribuição do ente relativa à renumeração dos militares\": Valor "
+                           "recusado pelo tribunal\r\r2 linha(s) recusada(s). Nada foi gravado; as 3 linha(s) "
+                           "alterada(s) continuam pendentes.\r\r" +
+                           alteradoPorOutro(std::string("\r") + a.mesmaCelula)));
+        EXPECT_EQ(segundo->form->ModalResult, Button::None);
+        Gravado g = gravado();
+        EXPECT_EQ(g.valor(a.d1), a.gravado(a.d1)) << "the first user's value";
+        EXPECT_EQ(g.valor(linha20), a.vazio()) << "nothing of the refused store";
+        EXPECT_EQ(g.valor(linha30), a.vazio());
+        EXPECT_EQ(segundo->linhas->ChangeCount(), 3);
+
+        troca = false;
+        inst.exec("DROP TRIGGER PREV_ANEXO4_TRIBUNAL");
+        expectSaved(*segundo);
+        segundo->provider->BeforeUpdateRecord = antes;
+        g = gravado();
+        EXPECT_EQ(g.linhas, size_t(a.linhas));
+        EXPECT_EQ(g.valor(a.d1), a.gravado(a.d1Outro));
+        EXPECT_EQ(g.valor(linha20), "20.00");
+        EXPECT_EQ(g.valor(linha30), "30.00");
+        rodou = true;
+    });
+    ASSERT_TRUE(rodou);
+}
+
+// Both users delete the same line, the second with a value typed too: they did the same, nothing is told
+// and the second store goes through.
+TEST_F(EverythingMetTest, BothDeletingTheSameLineIsNotTold)
+{
+    const Anexo& a = anexo();
+    bool rodou = false;
+    testprog::runProgram(testprog::kLauncher, [&] {
+        ASSERT_NE(PrincipalPrev, nullptr);
+        PrincipalPrev->cbBim->setCurrentIndex(2);
+        storeNewBimester();
+        const db::ConnectionParams outra = DM->Conexao.params;
+        std::unique_ptr<Usuario> primeiro = a.usuario(nullptr);
+        std::unique_ptr<Usuario> segundo = a.usuario(&outra);
+        // The first user deletes the line and stores, the second then deletes it too, as they read it.
+        exclui(*primeiro, a.d2, dialogs);
+        ASSERT_EQ(primeiro->linhas->recordCount(), a.linhas - 1);
+        expectSaved(*primeiro);
+        exclui(*segundo, a.d2, dialogs);
+        digita(*segundo, a.d1);
+        ASSERT_EQ(segundo->linhas->recordCount(), a.linhas - 1);
+        const size_t avisos = dialogs.shown().size();
+        expectSaved(*segundo);
+        EXPECT_EQ(dialogs.shown().size(), avisos) << "nothing told";
+        const Gravado g = gravado();
+        EXPECT_EQ(g.linhas, size_t(a.linhas - 1));
+        EXPECT_EQ(g.valor(a.d2), "?") << "deleted";
+        EXPECT_EQ(g.valor(a.d1), a.gravado(a.d1));
+        rodou = true;
+    });
+    ASSERT_TRUE(rodou);
+}
+
+}  // namespace
+
+namespace {
+
+// The connection cut in the middle of a store (the attachment ended from another one, as a stopped server
+// ends it): the store stops at that line, nothing is stored, the lost connection is told as one and opened
+// again, every line stays pending, and the next "&Ok" stores them.
+TEST_F(EverythingMetTest, ConnectionLostMidStoreStopsItAndIsToldAsALostConnection)
+{
+    const Anexo& a = anexo();
+    bool rodou = false;
+    testprog::runProgram(testprog::kLauncher, [&] {
+        ASSERT_NE(PrincipalPrev, nullptr);
+        PrincipalPrev->cbBim->setCurrentIndex(2);
+        std::unique_ptr<Usuario> u = a.usuario(nullptr);
+        digita(*u, a.d1);
+        db::Connection corta;
+        corta.params = testdb::ownerParams(inst.yearDatabase());
+        corta.connect();
+        const std::int64_t programa = testsupport::attachmentId(DM->Conexao);
+        auto antes = u->provider->BeforeUpdateRecord;
+        int tentadas = 0;
+        u->provider->BeforeUpdateRecord = [&](db::Provider& p, db::UpdateRow& row, db::UpdateKind kind, bool& applied) {
+            if (++tentadas == 3) corta.execute("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = ?", {programa});
+            if (antes) antes(p, row, kind, applied);
+        };
+        dialogs.answer(Button::Ok);
+        confirma(*u);
+        EXPECT_EQ(tentadas, 3) << "no line tried on the dead connection";
+        ASSERT_EQ(dialogs.shown().size(), 1u);
+        EXPECT_TRUE(text::startsWith(dialogs.shown()[0].text, "FALHA DE CONEXÃO. TENTE NOVAMENTE!!"))
+            << dialogs.shown()[0].text;
+        EXPECT_EQ(dialogs.shown()[0].text.find("recusada"), std::string::npos) << "no line told as refused";
+        EXPECT_EQ(u->form->ModalResult, Button::None);
+        EXPECT_EQ(u->linhas->ChangeCount(), a.linhas) << "every line pending";
+        EXPECT_EQ(gravado().linhas, 0u) << "nothing stored";
+        EXPECT_TRUE(DM->Conexao.connected()) << "opened again";
+
+        u->provider->BeforeUpdateRecord = antes;
+        expectSaved(*u);
+        const Gravado g = gravado();
+        EXPECT_EQ(g.linhas, size_t(a.linhas));
+        EXPECT_EQ(g.valor(a.d1), a.gravado(a.d1));
+        rodou = true;
+    });
+    ASSERT_TRUE(rodou);
 }
 
 }  // namespace

@@ -634,3 +634,20 @@ TEST_F(WholeStoreTest, FailedReadingKeepsEveryChange)
 }
 
 }  // namespace
+
+namespace {
+
+// Whatever a row's writing throws, the row no longer points at the transaction that ended.
+TEST_F(WholeStoreTest, RowsPointAtNoFinishedStoreWhateverIsThrown)
+{
+    set(1, "V", "meu");
+    db::ClientDataSet::Changes c = cds.changes();
+    ASSERT_EQ(c.rows.size(), 1u);
+    provider.BeforeUpdateRecord = [](db::Provider&, db::UpdateRow&, db::UpdateKind, bool&) { throw std::bad_alloc(); };
+    EXPECT_THROW(provider.applyWhole(c.command, c.rows, 1), std::bad_alloc);
+    EXPECT_EQ(c.rows[0].transaction, nullptr);
+    EXPECT_EQ(c.rows[0].applyState, nullptr);
+    EXPECT_EQ(stored(), (Strings{"1 v 0", "2 v 0"}));
+}
+
+}  // namespace
