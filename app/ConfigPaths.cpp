@@ -185,8 +185,9 @@ private:
     // "B2A", "B3A", "B4A" with any suffix: that many years back.
     static std::optional<std::int64_t> yearsBack(const std::string& code)
     {
-        for (std::int64_t k : {2, 3, 4})
-            if (code.starts_with("B" + std::to_string(k) + "A")) return k;
+        static constexpr std::pair<const char*, std::int64_t> kCodes[] = {{"B2A", 2}, {"B3A", 3}, {"B4A", 4}};
+        for (const auto& [prefix, k] : kCodes)
+            if (code.starts_with(prefix)) return k;
         return std::nullopt;
     }
 

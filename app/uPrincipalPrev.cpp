@@ -136,7 +136,10 @@ std::string DateTimeToStr(const QDateTime& t)
 // Single quotes doubled, the whole in single quotes.
 std::string QuotedStr(const std::string& s)
 {
-    return "'" + text::replaceAll(s, "'", "''") + "'";
+    std::string quoted = "'";
+    quoted += text::replaceAll(s, "'", "''");
+    quoted += '\'';
+    return quoted;
 }
 
 // Closes a scratch query when the block ends, also on error.

@@ -67,7 +67,10 @@ bool UmDe(const std::string& estado, std::initializer_list<std::string_view> est
 
 std::string QuotedStr(const std::string& s)
 {
-    return "'" + text::replaceAll(s, "'", "''") + "'";
+    std::string quoted = "'";
+    quoted += text::replaceAll(s, "'", "''");
+    quoted += '\'';
+    return quoted;
 }
 
 // The first column of the first row as text.

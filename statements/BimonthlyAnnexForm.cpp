@@ -226,7 +226,8 @@ std::string BimonthlyAnnexForm::changedByBothText(const db::ClientDataSet& Lines
     std::string texto = "\r\rAlterado também por ele:";
     for (size_t i = 0; i < Cells.size() && i < kConflitosNomeados; ++i) {
         const bimonthly::CellConflict& c = Cells[i];
-        texto += "\r" + lineName(Lines, c.row);
+        texto += '\r';
+        texto += lineName(Lines, c.row);
         if (c.what == bimonthly::Met::DeletedHere) {
             texto += ": excluída aqui, alterada por ele";
             continue;

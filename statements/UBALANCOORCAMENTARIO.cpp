@@ -250,7 +250,7 @@ bool TFrmBalancoOrcamentario::VERIFICA_TITULOS_RECEITA()
     q.setSql(SqlTitulosReceita);
     q.open();
     std::string lista;
-    for (q.first(); !q.eof(); q.next()) lista += "\r" + q.fieldByName("codre").asString();
+    for (q.first(); !q.eof(); q.next()) lista.append(1, '\r').append(q.fieldByName("codre").asString());
     if (lista.empty()) return true;
     ui::showMessage(kMsgTitulos + lista, "Atenção", ui::Icon::Warning);
     return false;

@@ -87,6 +87,8 @@ std::string ordenacao(const char* agrupamento)
 }
 
 const char* const kNomes[] = {"NOME2", "NOME3", "NOME4", "NOME5", "NOME6"};
+// The query's columns of the same levels.
+const char* const kColunasNivel[] = {"N2", "N3", "N4", "N5", "N6"};
 
 // Both row tables: fields, sizes and the ORDEM index.
 void defineRowTable(db::ClientDataSet& cds, bool grupoRequired)
@@ -232,7 +234,7 @@ void TFRMBALANCOPATRIMONIAL::insere(db::ClientDataSet& cds, Currency& total, boo
         linha();
         for (int k = 2; k <= 6; ++k)
             if (DETALHAMENTO <= k && k <= L)
-                cds.fieldByName(kNomes[k - 2]).setAsString(q.fieldByName("N" + std::to_string(k)).asString());
+                cds.fieldByName(kNomes[k - 2]).setAsString(q.fieldByName(kColunasNivel[k - 2]).asString());
         if (L == 7 && DETALHAMENTO <= 7) cds.fieldByName("TITCO").setAsString(q.fieldByName("TITCO").asString());
         cds.fieldByName("SALDO").setAsFloat(saldo.toDouble());
         amountsOfLine(nomeLinha, [&] { total += cds.fieldByName("SALDO").asCurrency(); });

@@ -39,16 +39,15 @@ Currency Currency::fromScaled(std::int64_t value, int scale)
     // scale is the database's (negative for decimals).
     int decimals = -scale;
     auto what = [&] {
-        // The scaled value as a plain decimal ("19999999999999.98").
-        const bool neg = value < 0;
-        std::string t = std::to_string(value);
-        if (neg) t.erase(0, 1);
-        if (decimals < 0) t.append(static_cast<size_t>(-decimals), '0');
-        if (decimals > 0) {
-            if (t.size() <= static_cast<size_t>(decimals)) t.insert(0, static_cast<size_t>(decimals) + 1 - t.size(), '0');
-            t.insert(t.size() - static_cast<size_t>(decimals), ".");
-        }
-        return neg ? "-" + t : t;
+        // The scaled value as a plain decimal ("19999999999999.98"), built by appending only.
+        const std::uint64_t magnitude =
+            value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+        const std::string digits = std::to_string(magnitude);
+        std::string t = value < 0 ? "-" : "";
+        if (decimals <= 0) return t.append(digits).append(static_cast<size_t>(-decimals), '0');
+        const size_t d = static_cast<size_t>(decimals);
+        if (digits.size() <= d) return t.append("0.").append(d - digits.size(), '0').append(digits);
+        return t.append(digits, 0, digits.size() - d).append(1, '.').append(digits, digits.size() - d);
     };
     if (decimals == 4) return checked(value, what());
     if (decimals < 4) {

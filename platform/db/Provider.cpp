@@ -35,7 +35,10 @@ std::string quoteName(const std::string& name)
     for (char c : name)
         if (!identChar(c) || std::islower(static_cast<unsigned char>(c))) plain = false;
     if (plain) return name;
-    return "\"" + text::replaceAll(name, "\"", "\"\"") + "\"";
+    std::string quoted = "\"";
+    quoted += text::replaceAll(name, "\"", "\"\"");
+    quoted += '"';
+    return quoted;
 }
 
 // Text blobs (strings without a length) and blobs cannot be compared in a search.

@@ -149,7 +149,9 @@ std::string format(const std::string& plain, bool negative, const std::string& m
         if (nd.isZero()) return apply(positive, d, ns);
         return apply(neg, nd, ns);
     }
-    return "-" + apply(positive, d, ns);
+    std::string out = "-";
+    out += apply(positive, d, ns);
+    return out;
 }
 
 std::optional<NumberSettings>& pinned()

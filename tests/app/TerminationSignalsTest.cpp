@@ -97,7 +97,9 @@ public:
     {
         const auto limit = Clock::now() + std::chrono::seconds(60);
         while (Clock::now() < limit) {
-            if (fs::exists(report_) && ("\n" + testdb::readFile(report_)).find("\n" + line) != std::string::npos)
+            if (fs::exists(report_) &&
+                std::string("\n").append(testdb::readFile(report_)).find(std::string("\n").append(line)) !=
+                    std::string::npos)
                 return true;
             if (ended(nullptr)) return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));

@@ -6,6 +6,12 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -25,6 +31,7 @@
 #include "platform/db/Query.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ScriptedDialogs.h"
+#include "support/EnvVar.h"
 #include "support/QtApp.h"
 #include "support/TestDb.h"
 
@@ -521,13 +528,33 @@ ScriptRun fbserver(const std::string& port, const QString& what)
             script.readAllStandardError().trimmed().toStdString()};
 }
 
+// The port of a PREV_FB_SERVER ("127.0.0.1/3051"); empty when it names none.
+std::string portOf(const std::string& server)
+{
+    const size_t slash = server.find('/');
+    return slash == std::string::npos ? std::string() : server.substr(slash + 1);
+}
+
+// True when something accepts a connection on 127.0.0.1 at the port.
+bool answers(const std::string& port)
+{
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (s < 0) throw std::runtime_error("no socket to try port " + port);
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_port = htons(static_cast<std::uint16_t>(std::stoi(port)));
+    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const bool connected = ::connect(s, reinterpret_cast<const sockaddr*>(&at), sizeof at) == 0;
+    ::close(s);
+    return connected;
+}
+
 // Empty when scripts/fbserver runs the server that a PREV_FB_SERVER names, so that a test can stop and
 // start it again; otherwise why not.
 std::string notRestartable(const std::string& server)
 {
-    const size_t slash = server.find('/');
-    const std::string host = server.substr(0, slash);
-    const std::string port = slash == std::string::npos ? std::string() : server.substr(slash + 1);
+    const std::string host = server.substr(0, server.find('/'));
+    const std::string port = portOf(server);
     if ((host != "127.0.0.1" && host != "localhost") || port.empty() ||
         port.find_first_not_of("0123456789") != std::string::npos)
         return "PREV_FB_SERVER=" + server + " names no server of scripts/fbserver (127.0.0.1/<port>)";
@@ -537,77 +564,146 @@ std::string notRestartable(const std::string& server)
            "); PREV_FB_ROOT names that server's root folder";
 }
 
-// Stops the server that PREV_FB_SERVER names, and starts it again at the latest when the scope ends.
+// Stops the server on a port, and starts it again at the latest when the scope ends.
 class ServerStopped {
 public:
-    explicit ServerStopped(std::string port) : port_(std::move(port)) { run("stop"); }
+    explicit ServerStopped(std::string port) : port_(std::move(port))
+    {
+        // The script also succeeds where it finds no server of its root folder to stop: the port tells.
+        const ScriptRun r = fbserver(port_, "stop");
+        EXPECT_TRUE(r.ok && !answers(port_))
+            << "scripts/fbserver stop: " << (r.ok ? "the server still answers on port " + port_ : r.said);
+    }
     ~ServerStopped() { start(); }
     ServerStopped(const ServerStopped&) = delete;
     ServerStopped& operator=(const ServerStopped&) = delete;
     void start()
     {
-        if (std::exchange(down_, false)) run("start");
+        if (!std::exchange(down_, false)) return;
+        const ScriptRun r = fbserver(port_, "start");
+        EXPECT_TRUE(r.ok) << "scripts/fbserver start: " << r.said;
     }
 
 private:
-    void run(const QString& what)
-    {
-        const ScriptRun r = fbserver(port_, what);
-        EXPECT_TRUE(r.ok) << "scripts/fbserver " << what.toStdString() << ": " << r.said;
-    }
-
     std::string port_;
     bool down_ = true;
 };
 
-TEST_F(AppExceptionHandler, LostServerConnectionIsReopenedWhenTheServerIsBack)
+// A server of the test's own: scripts/fbserver from a root folder of its own, on a free port above the
+// given server's and other than PREV_FB_PORT. While it lives PREV_FB_SERVER names it, PREV_FB_ROOT its
+// root folder, and PREV_FB_PORT the given server's port; it is stopped when the scope ends.
+class OwnServer {
+public:
+    OwnServer(const std::string& root, const std::string& given)
+        : root_("PREV_FB_ROOT", root), prevPort_("PREV_FB_PORT", portOf(given))
+    {
+        const int from = std::stoi(portOf(given)) + 1;
+        for (int p = from; p < from + 30 && port_.empty(); ++p) {
+            const std::string candidate = std::to_string(p);
+            if (answers(candidate)) continue;
+            const ScriptRun r = fbserver(candidate, "start");
+            if (r.ok)
+                port_ = candidate;
+            else if (r.said.find("is taken by another program") == std::string::npos) {
+                said_ = r.said;
+                break;
+            }
+        }
+        if (port_.empty() && said_.empty()) said_ = "no free port from " + std::to_string(from);
+        if (!port_.empty()) server_.emplace("PREV_FB_SERVER", "127.0.0.1/" + port_);
+    }
+    ~OwnServer()
+    {
+        if (port_.empty()) return;
+        const ScriptRun r = fbserver(port_, "stop");
+        EXPECT_TRUE(r.ok && !answers(port_)) << "the test's own server on port " << port_ << " still runs " << r.said;
+    }
+    OwnServer(const OwnServer&) = delete;
+    OwnServer& operator=(const OwnServer&) = delete;
+    // Empty when it runs; otherwise why not.
+    const std::string& notStarted() const { return said_; }
+
+private:
+    testsupport::EnvVar root_;
+    testsupport::EnvVar prevPort_;
+    std::optional<testsupport::EnvVar> server_;
+    std::string port_;
+    std::string said_;
+};
+
+// The server that PREV_FB_SERVER names goes away under an open session and comes back.
+class ServerRestart : public AppExceptionHandler {
+protected:
+    void lostConnectionIsReopened()
+    {
+        const std::string host = std::getenv("PREV_FB_SERVER");
+        const std::string refused = notRestartable(host);
+        ASSERT_TRUE(refused.empty()) << refused;
+        const char* password = std::getenv("PREV_FB_SYSDBA_PASSWORD");
+        db::ConnectionParams params = testdb::ownerParams(host + ":" + dir.file("S.FDB"));
+        params.password = password;
+        db::Connection::createDatabase(params);
+
+        FakeDM dm(params);
+        db::Query q(&dm.Conexao, "qrCliente");
+        std::string lost;
+        auto query = [&] {
+            q.setSql("SELECT 'Exercício' AS E FROM RDB$DATABASE");
+            try {
+                q.open();
+            } catch (const std::exception& e) {
+                lost = e.what();
+                throw;
+            }
+            return q.fieldByName("E").asString();
+        };
+        ASSERT_EQ(query(), "Exercício");
+        {
+            ServerStopped stopped(portOf(host));
+            // The lost connection's message; the reopening fails while the server is down and is shown once.
+            dialogs.answer(ui::Button::Ok);
+            dialogs.answer(ui::Button::Ok);
+            raise(query);
+            stopped.start();
+        }
+        ASSERT_EQ(dialogs.shown().size(), 2u);
+        EXPECT_EQ(dialogs.shown()[0].text, "FALHA DE CONEXÃO. TENTE NOVAMENTE!!" + lost);
+        EXPECT_EQ(dialogs.shown()[0].caption, "Atenção");
+        EXPECT_TRUE(text::startsWith(dialogs.shown()[1].text, "FALHA DE CONEXÃO. TENTE NOVAMENTE!!Unable to complete "
+                                                              "network request to host \"" +
+                                                                  host.substr(0, host.find('/')) + "\""))  // no port
+            << dialogs.shown()[1].text;
+        EXPECT_FALSE(dm.Conexao.connected());
+
+        // No restart of the program: the next query connects again.
+        EXPECT_EQ(query(), "Exercício");
+        EXPECT_EQ(dm.tagsAtConnect, (std::vector<int>{0, 33, 33}));
+        dm.Conexao.disconnect();
+        db::Connection::dropDatabase(params);
+    }
+};
+
+TEST_F(ServerRestart, LostServerConnectionIsReopenedWhenTheServerIsBack)
 {
     const std::string missing = testdb::serverMissing();
     ASSERT_TRUE(missing.empty()) << missing;
-    const std::string host = std::getenv("PREV_FB_SERVER");
-    const std::string refused = notRestartable(host);
-    ASSERT_TRUE(refused.empty()) << refused;
-    const char* password = std::getenv("PREV_FB_SYSDBA_PASSWORD");
-    db::ConnectionParams params = testdb::ownerParams(host + ":" + dir.file("S.FDB"));
-    params.password = password;
-    db::Connection::createDatabase(params);
+    lostConnectionIsReopened();
+}
 
-    FakeDM dm(params);
-    db::Query q(&dm.Conexao, "qrCliente");
-    std::string lost;
-    auto query = [&] {
-        q.setSql("SELECT 'Exercício' AS E FROM RDB$DATABASE");
-        try {
-            q.open();
-        } catch (const std::exception& e) {
-            lost = e.what();
-            throw;
-        }
-        return q.fieldByName("E").asString();
-    };
-    ASSERT_EQ(query(), "Exercício");
+// A server given on another port than PREV_FB_PORT, PREV_FB_ROOT naming its root folder: that server is
+// stopped and started again, on its own port, and the one on PREV_FB_PORT is left running.
+TEST_F(ServerRestart, LostServerConnectionIsReopenedWhenAServerOnAnotherPortIsBack)
+{
+    const std::string missing = testdb::serverMissing();
+    ASSERT_TRUE(missing.empty()) << missing;
+    const std::string given = std::getenv("PREV_FB_SERVER");
+    ASSERT_EQ(notRestartable(given), "");
     {
-        ServerStopped stopped(host.substr(host.find('/') + 1));
-        // The lost connection's message; the reopening fails while the server is down and is shown once.
-        dialogs.answer(ui::Button::Ok);
-        dialogs.answer(ui::Button::Ok);
-        raise(query);
-        stopped.start();
+        OwnServer own(dir.file("fbserver"), given);
+        ASSERT_EQ(own.notStarted(), "");
+        lostConnectionIsReopened();
     }
-    ASSERT_EQ(dialogs.shown().size(), 2u);
-    EXPECT_EQ(dialogs.shown()[0].text, "FALHA DE CONEXÃO. TENTE NOVAMENTE!!" + lost);
-    EXPECT_EQ(dialogs.shown()[0].caption, "Atenção");
-    EXPECT_TRUE(text::startsWith(dialogs.shown()[1].text, "FALHA DE CONEXÃO. TENTE NOVAMENTE!!Unable to complete "
-                                                          "network request to host \"" +
-                                                              host.substr(0, host.find('/')) + "\""))  // the host without its port
-        << dialogs.shown()[1].text;
-    EXPECT_FALSE(dm.Conexao.connected());
-
-    // No restart of the program: the next query connects again.
-    EXPECT_EQ(query(), "Exercício");
-    EXPECT_EQ(dm.tagsAtConnect, (std::vector<int>{0, 33, 33}));
-    dm.Conexao.disconnect();
-    db::Connection::dropDatabase(params);
+    EXPECT_EQ(notRestartable(given), "");
 }
 
 // A server that scripts/fbserver does not run is neither stopped nor started: the test says why.

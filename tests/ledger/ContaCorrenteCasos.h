@@ -34,10 +34,11 @@ inline std::shared_ptr<IPCASP> MotorContaCorrente(const std::string& uf, const s
 inline std::string Descreve(const PcaspVariant& v)
 {
     if (v.isUnassigned()) return "untouched";
-    if (v.isText()) return "\"" + v.text() + "\"";
+    if (v.isText()) return std::string("\"").append(v.text()).append("\"");
     if (v.isArray()) {
-        std::string s = "[" + std::to_string(v.lowBound()) + ".." + std::to_string(v.highBound()) + "]";
-        for (const auto& item : v.items()) s += " \"" + item + "\"";
+        std::string s = "[";
+        s.append(std::to_string(v.lowBound())).append("..").append(std::to_string(v.highBound())).append("]");
+        for (const auto& item : v.items()) s.append(" \"").append(item).append("\"");
         return s;
     }
     return "other";

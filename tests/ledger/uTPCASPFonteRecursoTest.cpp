@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(Casos, TPCASPFonteRecursoCategoria, testing::Values(
     CasoCategoria{0, "", "", ""},
     CasoCategoria{0, " ", "\t", ""},
     // Only the carried-over alias: no leading OR; the account test still names Alias (blank here).
-    CasoCategoria{0, "", "TA", "(" + std::string(" ((.BALCO LIKE '3211%') AND ") + Cat0Anterior.substr(29) + ")"},
+    CasoCategoria{0, "", "TA", std::string("( ((.BALCO LIKE '3211%') AND ").append(Cat0Anterior, 29).append(")")},
     CasoCategoria{7, "T", "TA", "(" + Cat7Atual + " OR " + Cat7Anterior + ")"},
     CasoCategoria{10, "T", "TA", ""},   // mode 10 on no component
     CasoCategoria{11, "T", "TA", ""},   // mode 11 on no component

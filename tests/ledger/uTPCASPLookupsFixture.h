@@ -42,4 +42,6 @@ inline std::string NomeDoCaso(std::initializer_list<std::string> partes)
     return nome.empty() ? "vazio" : nome;
 }
 
-inline const auto NomeDosCasosLookups = [](const auto& p) { return std::to_string(p.index) + "_" + p.param.nome(); };
+inline const auto NomeDosCasosLookups = [](const auto& p) {
+    return std::to_string(p.index).append("_").append(p.param.nome());
+};

@@ -32,7 +32,7 @@ protected:
         DataPacket p = conn.select("SELECT * FROM LINHAS ORDER BY BIM, GRUPO, SEQ, DESCR");
         for (const auto& r : p.rows) {
             std::string line;
-            for (const auto& v : r) line += (line.empty() ? "" : " ") + (v.isNull() ? "null" : v.asString());
+            for (const auto& v : r) line.append(line.empty() ? "" : " ").append(v.isNull() ? "null" : v.asString());
             out.push_back(line);
         }
         return out;

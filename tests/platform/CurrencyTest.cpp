@@ -40,6 +40,8 @@ const Conversao kConversoes[] = {
     {"ScaledPastLargest", [] { return Currency::fromScaled(10000000000000, -2); }, 0, "100000000000.00"},
     {"ScaledInt64Cents", [] { return Currency::fromScaled(INT64_MAX, -2); }, 0, "92233720368547758.07"},
     {"ScaledNegativeSixDecimals", [] { return Currency::fromScaled(-123456, -6); }, -1235, nullptr},
+    {"ScaledInt64MinCents", [] { return Currency::fromScaled(INT64_MIN, -2); }, 0, "-92233720368547758.08"},
+    {"ScaledTensPastLargest", [] { return Currency::fromScaled(10000000000, 1); }, 0, "100000000000"},
     {"IntegerPastLargest", [] { return Value(std::int64_t{100000000000}).asCurrency(); }, 0, "100000000000"},
     {"IntegerTimesScaleOverflows", [] { return Value(std::int64_t{INT64_MAX / 100}).asCurrency(); }, 0,
      "92233720368547758"},

@@ -19,6 +19,12 @@ namespace {
 
 const Font Body{"Roman 20cpi", 8};
 
+// "A1", "Linha 7": a text and a number.
+std::string numbered(const std::string& head, int n)
+{
+    return std::string(head).append(std::to_string(n));
+}
+
 Band textBand(double width, const std::string& text)
 {
     Band b(width);
@@ -80,7 +86,7 @@ protected:
 TEST_F(ReportLayoutTest, RowsFlowOverPagesUnderTheHeaderOfEachPage)
 {
     ReportLayout layout(setup());
-    for (int i = 1; i <= 150; ++i) layout.body().add(textBand(layout.bodyWidth(), "Linha " + std::to_string(i)));
+    for (int i = 1; i <= 150; ++i) layout.body().add(textBand(layout.bodyWidth(), numbered("Linha ", i)));
     Document doc = layout.finish();
 
     ASSERT_GE(doc.pages.size(), 2u);
@@ -98,7 +104,7 @@ TEST_F(ReportLayoutTest, RowsFlowOverPagesUnderTheHeaderOfEachPage)
         rows.insert(rows.end(), body.begin(), body.end());
     }
     ASSERT_EQ(rows.size(), 150u);
-    for (int i = 0; i < 150; ++i) EXPECT_EQ(rows[i], "Linha " + std::to_string(i + 1));
+    for (int i = 0; i < 150; ++i) EXPECT_EQ(rows[i], numbered("Linha ", i + 1));
 }
 
 TEST_F(ReportLayoutTest, EmptyReportHasOnePageWithItsHeader)
@@ -120,15 +126,15 @@ TEST_F(ReportLayoutTest, TwoColumnsPaginateOnTheirOwnAndTheSummaryFollowsTheLong
     ReportLayout layout(setup(Orientation::Landscape));
     const double half = (layout.bodyWidth() - 4) / 2;
     SideBySide sides = layout.body().split(half, 4, 0.5);
-    for (int i = 1; i <= 10; ++i) sides.left.add(textBand(half, "A" + std::to_string(i)));
-    for (int i = 1; i <= 100; ++i) sides.right.add(textBand(half, "P" + std::to_string(i)));
+    for (int i = 1; i <= 10; ++i) sides.left.add(textBand(half, numbered("A", i)));
+    for (int i = 1; i <= 100; ++i) sides.right.add(textBand(half, numbered("P", i)));
     layout.body().join(sides);
     layout.body().add(textBand(layout.bodyWidth(), "TOTAL"));
     Document doc = layout.finish();
 
     ASSERT_GE(doc.pages.size(), 2u);
     auto where = pageOf(doc);
-    for (int i = 1; i <= 10; ++i) EXPECT_EQ(where["A" + std::to_string(i)], 0);
+    for (int i = 1; i <= 10; ++i) EXPECT_EQ(where[numbered("A", i)], 0);
     EXPECT_EQ(where["P1"], 0);
     EXPECT_GT(where["P100"], 0);
     EXPECT_EQ(where["TOTAL"], where["P100"]);
@@ -144,8 +150,8 @@ TEST_F(ReportLayoutTest, TwoColumnsPaginateOnTheirOwnAndTheSummaryFollowsTheLong
 
     // The right column goes on at the top of the next page's body, as high as both columns began.
     int onFirst = 0;
-    for (int i = 1; i <= 100; ++i) onFirst += where["P" + std::to_string(i)] == 0;
-    const TextItem* next = findText(doc.pages[1], "P" + std::to_string(onFirst + 1));
+    for (int i = 1; i <= 100; ++i) onFirst += where[numbered("P", i)] == 0;
+    const TextItem* next = findText(doc.pages[1], numbered("P", onFirst + 1));
     ASSERT_NE(next, nullptr);
     EXPECT_DOUBLE_EQ(next->box.y, a1->box.y);
 
@@ -231,7 +237,7 @@ TEST_F(ReportLayoutTest, HeadersRepeatOnContinuationPagesOnlyWhenAsked)
 {
     for (bool repeat : {true, false}) {
         std::vector<Row> rows;
-        for (int i = 0; i < 120; ++i) rows.push_back({"G", "S", "r" + std::to_string(i), "1"});
+        for (int i = 0; i < 120; ++i) rows.push_back({"G", "S", numbered("r", i), "1"});
         Section s = groupedSection(rows);
         s.groups[0].repeatHeader = repeat;
         s.groups[1].repeatHeader = false;
@@ -258,7 +264,7 @@ TEST_F(ReportLayoutTest, AHeaderIsNeverLeftAloneAtTheFootOfAPage)
 {
     // Each group: a header and one row; the page breaks somewhere among them.
     std::vector<Row> rows;
-    for (int i = 0; i < 80; ++i) rows.push_back({"G" + std::to_string(i), ".", "r" + std::to_string(i), "1"});
+    for (int i = 0; i < 80; ++i) rows.push_back({numbered("G", i), ".", numbered("r", i), "1"});
     Section s = groupedSection(rows);
     for (int offset = 0; offset < 3; ++offset) {
         ReportLayout layout(setup());
@@ -277,7 +283,7 @@ TEST_F(ReportLayoutTest, KeptTogetherGroupsStartOnANewPageRatherThanBreak)
     std::vector<Row> rows;
     for (int g = 0; g < 12; ++g)
         for (int i = 0; i < 9; ++i)
-            rows.push_back({"G" + std::to_string(g), ".", "g" + std::to_string(g) + "r" + std::to_string(i), "1"});
+            rows.push_back({numbered("G", g), ".", numbered(numbered("g", g) + "r", i), "1"});
     auto splitGroups = [&](bool keep) {
         Section s = groupedSection(rows);
         s.groups[0].keepTogether = keep;
@@ -287,7 +293,7 @@ TEST_F(ReportLayoutTest, KeptTogetherGroupsStartOnANewPageRatherThanBreak)
         std::set<std::string> split;
         auto where = pageOf(doc);
         for (int g = 0; g < 12; ++g) {
-            std::string p = "g" + std::to_string(g);
+            std::string p = numbered("g", g);
             if (where[p + "r0 1,00"] != where[p + "r8 1,00"]) split.insert(p);
         }
         return split;

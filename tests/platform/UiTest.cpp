@@ -66,10 +66,11 @@ TEST_F(UiTest, WithoutHandlerTheErrorTextIsShown)
 {
     ui::ScriptedDialogs dialogs;
     dialogs.answer(ui::Button::Ok);
-    ui::application().Title = "T";
+    ui::application().Title = "Prestação de Contas";
     ui::application().HandleException(Exception("boom"));
     ASSERT_EQ(dialogs.shown().size(), 1u);
     EXPECT_EQ(dialogs.shown()[0].text, "boom");
+    EXPECT_EQ(dialogs.shown()[0].caption, "Prestação de Contas");
     EXPECT_EQ(dialogs.shown()[0].icon, ui::Icon::Error);
 }
 

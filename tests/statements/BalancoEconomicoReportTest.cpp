@@ -231,7 +231,7 @@ TEST_F(BalancoEconomicoReportTest, LongStatementPaginatesAndRepeatsOpenHeaders)
     });
     report::writePdf(doc, testsupport::artifactPath("anexo15-long.pdf"));
     ASSERT_GE(doc.pages.size(), 2u);
-    const std::string m = (doc.pages.size() < 10 ? "0" : "") + std::to_string(doc.pages.size());
+    const std::string m = std::string(doc.pages.size() < 10 ? "0" : "").append(std::to_string(doc.pages.size()));
     for (size_t p = 0; p < doc.pages.size(); ++p) {
         const auto texts = doc.pages[p].texts();
         EXPECT_TRUE(has(texts, kTitulo));
