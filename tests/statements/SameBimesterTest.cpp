@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "TwoUsers.h"
+#include "platform/core/Text.h"
+#include "support/FbServer.h"
 #include "support/PageModel.h"
 #include "support/TestDb.h"
 
@@ -241,6 +243,56 @@ TEST_P(SameBimesterServerTest, LinesAreStoredOnceAndTheRefusedUserSavesWhatWasTy
 
 INSTANTIATE_TEST_SUITE_P(Annexes, SameBimesterServerTest, ::testing::ValuesIn(kCasos),
                          [](const auto& info) { return std::string(info.param.nome); });
+
+// The server stopped (and started again) in the middle of a store: the store stops at that line, nothing
+// is stored, the lost connection is told as one (not as lines refused) and opened again, every line stays
+// pending, and "&Ok" then stores them.
+using StoreServerTest = SameBimesterServerTest;
+
+TEST_P(StoreServerTest, ServerStoppedMidStoreIsToldAsALostConnection)
+{
+    const Caso& caso = GetParam();
+    const std::string refused = testsupport::notRestartable(host_);
+    ASSERT_TRUE(refused.empty()) << refused;
+    bool rodou = false;
+    testprog::runProgram(testprog::kLauncher, [&] {
+        ASSERT_NE(PrincipalPrev, nullptr);
+        PrincipalPrev->cbBim->setCurrentIndex(2);
+        std::unique_ptr<Usuario> u = caso.usuario(nullptr);
+        digita(*u, caso.primeiro);
+        auto antes = u->provider->BeforeUpdateRecord;
+        int tentadas = 0;
+        u->provider->BeforeUpdateRecord = [&](db::Provider& p, db::UpdateRow& row, db::UpdateKind kind, bool& applied) {
+            if (++tentadas == 3) testsupport::ServerStopped parado(testsupport::portOf(host_));
+            if (antes) antes(p, row, kind, applied);
+        };
+        dialogs.answer(Button::Ok);  // the lost connection
+        confirma(*u);
+        u->provider->BeforeUpdateRecord = antes;
+        EXPECT_EQ(tentadas, 3) << "no line tried on the lost connection";
+        ASSERT_EQ(dialogs.shown().size(), 1u);
+        EXPECT_TRUE(text::startsWith(dialogs.shown()[0].text, "FALHA DE CONEXÃO. TENTE NOVAMENTE!!"))
+            << dialogs.shown()[0].text;
+        EXPECT_EQ(dialogs.shown()[0].text.find("recusada"), std::string::npos) << "no line told as refused";
+        EXPECT_EQ(u->form->ModalResult, Button::None) << "the form stays open";
+        EXPECT_TRUE(DM->Conexao.connected()) << "opened again";
+        EXPECT_EQ(u->linhas->ChangeCount(), caso.linhas) << "every line pending";
+        EXPECT_EQ(mostrado(*u, caso.primeiro), caso.primeiro.mostra);
+        EXPECT_EQ(lido().linhas, 0u) << "nothing stored";
+
+        confirma(*u);
+        EXPECT_EQ(u->form->ModalResult, Button::Ok);
+        EXPECT_EQ(dialogs.shown().size(), 1u);
+        rodou = true;
+    });
+    ASSERT_TRUE(rodou);
+    const Gravado g = lido();
+    EXPECT_EQ(g.linhas, size_t(caso.linhas));
+    EXPECT_EQ(g.valor(caso.primeiro), caso.gravado(caso.primeiro));
+}
+
+INSTANTIATE_TEST_SUITE_P(Annexes, StoreServerTest, ::testing::Values(kCasos[0], kCasos[2], kCasos[4]),
+                         [](const auto& info) { return std::string(info.param.tabela); });
 
 // Through the server, on a database where the program's user may not create the key table (the program's
 // other tables made ahead): the second store finds the lines stored by the first and is refused alike.
