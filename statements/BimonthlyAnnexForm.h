@@ -107,6 +107,8 @@ protected:
 
     // Escape and the window's close box go the way of the cancel button.
     void reject() override;
+    // The form opens for typing: the grid holds the focus, on the first line's first amount.
+    void showEvent(QShowEvent* event) override;
 
     // The title of the report's section that prints a group ("" when there is none).
     virtual std::string GroupTitle(int) const { return {}; }
@@ -126,4 +128,5 @@ private:
     void keepStartingLines();
 
     ui::DataSetGrid* edicao_ = nullptr;  // the grid's editing: rows, keys and cell editors
+    bool shown_ = false;                 // shown once: the grid took the focus
 };
