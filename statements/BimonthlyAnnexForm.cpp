@@ -235,12 +235,19 @@ bool BimonthlyAnnexForm::confirmCancel()
                            {ui::Button::Yes, ui::Button::No}, ui::Button::No) == ui::Button::Yes;
 }
 
+bool BimonthlyAnnexForm::typedChanges(const db::ClientDataSet& Lines)
+{
+    return Lines.ChangeCount() > 0 || Lines.editChanged();
+}
+
 bool BimonthlyAnnexForm::discardChanges(db::ClientDataSet& Lines)
 {
-    if (editing(Lines)) Lines.cancel();
-    if (Lines.ChangeCount() > 0) {
+    // The line in edit is asked for with the rest, and kept in edit on No.
+    if (typedChanges(Lines)) {
         if (!confirmCancel()) return false;
         Lines.CancelUpdates();
+    } else if (editing(Lines)) {
+        Lines.cancel();
     }
     return true;
 }

@@ -83,8 +83,11 @@ protected:
               const std::function<void()>& Reload);
     // Asks whether the pending changes are to be cancelled; true on Yes.
     static bool confirmCancel();
-    // Cancels a cell being edited; with changes pending, asks and on Yes cancels them. False when
-    // the changes stay (the form stays open).
+    // Whether cancelling would drop something typed: a change in the log, or a line in edit whose
+    // values differ from what they were before the edit.
+    static bool typedChanges(const db::ClientDataSet& Lines);
+    // With something typed, asks and on Yes cancels every change, the line in edit included; without,
+    // cancels a line opened in edit. False on No: nothing is touched and the form stays open.
     static bool discardChanges(db::ClientDataSet& Lines);
     static bool editing(const db::ClientDataSet& Lines);
 
