@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTableView>
 #include <algorithm>
 #include <string>
@@ -279,12 +280,19 @@ bool BimonthlyAnnexForm::confirmCancel()
                            {ui::Button::Yes, ui::Button::No}, ui::Button::No) == ui::Button::Yes;
 }
 
+bool BimonthlyAnnexForm::typedChanges(const db::ClientDataSet& Lines)
+{
+    return Lines.ChangeCount() > 0 || Lines.editChanged();
+}
+
 bool BimonthlyAnnexForm::discardChanges(db::ClientDataSet& Lines)
 {
-    if (editing(Lines)) Lines.cancel();
-    if (Lines.ChangeCount() > 0) {
+    // The line in edit is asked for with the rest, and kept in edit on No.
+    if (typedChanges(Lines)) {
         if (!confirmCancel()) return false;
         Lines.CancelUpdates();
+    } else if (editing(Lines)) {
+        Lines.cancel();
     }
     return true;
 }
@@ -293,6 +301,19 @@ void BimonthlyAnnexForm::closeWith(ui::Button Result)
 {
     ModalResult = Result;
     done(Result == ui::Button::Ok ? QDialog::Accepted : QDialog::Rejected);
+}
+
+void BimonthlyAnnexForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (shown_ || event->spontaneous() || !DBGrid1 || !DataSource2) return;
+    shown_ = true;
+    int valor = 0;  // the first amount's column
+    while (valor + 1 < DataSource2->columnCount() && !text::sameText(DataSource2->column(valor).field, "VALOR1"))
+        ++valor;
+    if (DataSource2->rowCount() > 0) DBGrid1->setCurrentIndex(DataSource2->index(0, valor));
+    // Taken before the dialog would give the focus to its default button.
+    DBGrid1->setFocus(Qt::OtherFocusReason);
 }
 
 void BimonthlyAnnexForm::reject()

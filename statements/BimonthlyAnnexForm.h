@@ -84,8 +84,11 @@ protected:
               const std::function<void()>& Reload);
     // Asks whether the pending changes are to be cancelled; true on Yes.
     static bool confirmCancel();
-    // Cancels a cell being edited; with changes pending, asks and on Yes cancels them. False when
-    // the changes stay (the form stays open).
+    // Whether cancelling would drop something typed: a change in the log, or a line in edit whose
+    // values differ from what they were before the edit.
+    static bool typedChanges(const db::ClientDataSet& Lines);
+    // With something typed, asks and on Yes cancels every change, the line in edit included; without,
+    // cancels a line opened in edit. False on No: nothing is touched and the form stays open.
     static bool discardChanges(db::ClientDataSet& Lines);
     static bool editing(const db::ClientDataSet& Lines);
 
@@ -108,6 +111,8 @@ protected:
 
     // Escape and the window's close box go the way of the cancel button.
     void reject() override;
+    // The form opens for typing: the grid holds the focus, on the first line's first amount.
+    void showEvent(QShowEvent* event) override;
 
     // The title of the report's section that prints a group ("" when there is none).
     virtual std::string GroupTitle(int) const { return {}; }
@@ -127,4 +132,5 @@ private:
     void keepStartingLines();
 
     ui::DataSetGrid* edicao_ = nullptr;  // the grid's editing: rows, keys and cell editors
+    bool shown_ = false;                 // shown once: the grid took the focus
 };

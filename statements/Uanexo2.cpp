@@ -58,13 +58,15 @@ std::string Tfrmanexo2::GroupTitle(int Grupo) const
 void Tfrmanexo2::BtnCancelarClick()
 {
     db::ClientDataSet& mes = dmPrevAnexoIV->CDSMES;
-    // Nothing posted: the form closes, a cell being edited is left as it is.
-    if (mes.ChangeCount() > 0) {
+    // Nothing typed: the form closes, a cell opened in edit is left as it is. A line in edit with a
+    // changed value is asked for as a posted change is, so that a lone value typed is never dropped unasked.
+    if (typedChanges(mes)) {
         if (confirmCancel()) {
             if (editing(mes)) mes.cancel();
             mes.CancelUpdates();
         } else {
-            // No keeps the changes: they are saved as by the confirm button.
+            // No keeps the changes: they are saved as by the confirm button, the line in edit included.
+            // A store that fails keeps the form open with everything pending.
             btnOkClick();
             return;
         }

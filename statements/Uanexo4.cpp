@@ -58,7 +58,8 @@ std::string Tfrmanexo4::GroupTitle(int Grupo) const
 
 void Tfrmanexo4::BtnCancelarClick()
 {
-    // No keeps the changes pending and the form open.
+    // No keeps the form open with every change pending, the line in edit still in edit with its value
+    // (it is asked for too, not cancelled first).
     if (!discardChanges(dmPrevAnexoII->CDSMES)) return;
     closeWith(ui::Button::Cancel);
 }

@@ -55,7 +55,8 @@ void Tfrmanexo5::btnOkClick()
 
 void Tfrmanexo5::BtnCancelarClick()
 {
-    // No keeps the changes pending and the form open.
+    // No keeps the form open with every change pending, the line in edit still in edit with its value
+    // (it is asked for too, not cancelled first).
     if (!discardChanges(dmPrevAnexoIII->CDSMES)) return;
     closeWith(ui::Button::Cancel);
 }

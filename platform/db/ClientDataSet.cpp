@@ -781,6 +781,25 @@ UpdateStatus ClientDataSet::updateStatus() const
     return rows_[view_[static_cast<size_t>(cursor_)]].status;
 }
 
+bool ClientDataSet::editChanged() const
+{
+    if (state_ != DataSetState::Edit && state_ != DataSetState::Insert) return false;
+    const std::vector<Value>& before = rows_[view_[static_cast<size_t>(cursor_)]].values;
+    const auto empty = [](const Value& v) {
+        const auto* text = std::get_if<std::string>(&v.storage());
+        return v.isNull() || (text && text->empty());
+    };
+    for (size_t c = 0; c < buffer_.size() && c < before.size(); ++c) {
+        const Value &now = buffer_[c], &was = before[c];
+        if (now == was || (empty(now) && empty(was))) continue;
+        if (!now.isNull() && !was.isNull() && isNumber(now.storage()) && isNumber(was.storage()) &&
+            compareValues(now, was) == 0)
+            continue;
+        return true;
+    }
+    return false;
+}
+
 void ClientDataSet::mergeRow(std::uint64_t id)
 {
     size_t at = rowIndex(id);

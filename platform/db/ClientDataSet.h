@@ -259,6 +259,9 @@ public:
     const Value& valueAt(int row, const std::string& field) const;
     int subscribe(std::function<void(const DataSetChange&)> observer);
     void unsubscribe(int id);
+    // In edit or insert mode, whether a field of the row now differs from what it held before the edit
+    // (a number by its value; an empty text where nothing was is no difference). False otherwise.
+    bool editChanged() const;
 
 private:
     friend class DataField;

@@ -124,7 +124,7 @@ PreviewWindow::PreviewWindow(const Document& doc, QWidget* parent)
     scroll_->setAlignment(Qt::AlignCenter);
     scroll_->setBackgroundRole(QPalette::Dark);
     scroll_->viewport()->installEventFilter(this);
-    // The page keys turn the page.
+    // The page keys scroll the page and turn it.
     scroll_->installEventFilter(this);
 
     auto* layout = new QVBoxLayout(this);
@@ -221,7 +221,7 @@ void PreviewWindow::refresh()
 
 bool PreviewWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == scroll_ && event->type() == QEvent::KeyPress && turnPage(*static_cast<QKeyEvent*>(event)))
+    if (watched == scroll_ && event->type() == QEvent::KeyPress && pageKey(*static_cast<QKeyEvent*>(event)))
         return true;
     if (watched == scroll_->viewport() && event->type() == QEvent::Resize && mode_ != PreviewZoom::Actual) {
         double z = fitZoom();
@@ -233,25 +233,41 @@ bool PreviewWindow::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-bool PreviewWindow::turnPage(const QKeyEvent& key)
+bool PreviewWindow::pageKey(const QKeyEvent& key)
 {
+    QScrollBar* bar = scroll_->verticalScrollBar();
     const bool control = key.modifiers() & Qt::ControlModifier;
     switch (key.key()) {
-    case Qt::Key_PageDown: nextPage(); return true;
-    case Qt::Key_PageUp: previousPage(); return true;
+    case Qt::Key_PageDown:
+        if (bar->value() < bar->maximum()) {
+            bar->setValue(std::min(bar->value() + bar->pageStep(), bar->maximum()));
+        } else if (page_ + 1 < pageCount()) {
+            nextPage();  // from its top
+        }
+        return true;
+    case Qt::Key_PageUp:
+        if (bar->value() > bar->minimum()) {
+            bar->setValue(std::max(bar->value() - bar->pageStep(), bar->minimum()));
+        } else if (page_ > 0) {
+            previousPage();
+            bar->setValue(bar->maximum());
+        }
+        return true;
     case Qt::Key_Home:
         if (control) firstPage();
-        return control;
+        bar->setValue(bar->minimum());
+        return true;
     case Qt::Key_End:
         if (control) lastPage();
-        return control;
+        bar->setValue(bar->maximum());
+        return true;
     default: return false;
     }
 }
 
 void PreviewWindow::keyPressEvent(QKeyEvent* event)
 {
-    if (!turnPage(*event)) QDialog::keyPressEvent(event);
+    if (!pageKey(*event)) QDialog::keyPressEvent(event);
 }
 
 void PreviewWindow::printReport()

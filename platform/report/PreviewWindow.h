@@ -1,7 +1,9 @@
 #pragma once
 // The report preview: a modal, maximised window that pages through a report, zooms, prints it
-// and saves it (PDF by default). The page holds the keys: arrows scroll it, PageDown and PageUp turn
-// it, Ctrl+Home and Ctrl+End go to the first and the last page; Tab reaches the bar.
+// and saves it (PDF by default). The page holds the keys, as a document viewer's: arrows scroll it;
+// PageDown and PageUp scroll by the view's height and turn the page at its edge (to the next page's top,
+// to the previous page's bottom); Home and End show the top and the bottom of the page shown, Ctrl+Home
+// the first page's top and Ctrl+End the last page's bottom; Tab reaches the bar.
 #include <QDialog>
 
 #include "platform/report/Document.h"
@@ -47,8 +49,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    // PageDown, PageUp, Ctrl+Home and Ctrl+End; false for another key.
-    bool turnPage(const QKeyEvent& key);
+    // PageDown, PageUp, Home and End, with Ctrl or without; false for another key.
+    bool pageKey(const QKeyEvent& key);
     double fitZoom() const;
     void refresh();
 

@@ -1,6 +1,7 @@
 #include "platform/ui/FileDialogLists.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QHeaderView>
@@ -8,6 +9,7 @@
 #include <QScreen>
 #include <QTreeView>
 #include <algorithm>
+#include <memory>
 
 #include "platform/ui/FitToText.h"
 
@@ -65,13 +67,24 @@ void makeFileListReadable(QObject* shown)
     if (!view || dialog->proxyModel()) return;
     auto* list = new LocalizedFileList(dialog->locale(), dialog);
     dialog->setProxyModel(list);
-    // The rows and what is known of each file come while the dialog shows.
-    const auto fit = [view] { fitColumns(*view); };
-    QObject::connect(list, &QAbstractItemModel::rowsInserted, view, fit);
-    QObject::connect(list, &QAbstractItemModel::dataChanged, view, fit);
-    QObject::connect(list, &QAbstractItemModel::layoutChanged, view, fit);
-    QObject::connect(list, &QAbstractItemModel::modelReset, view, fit);
-    fitColumns(*view);
+    // The rows and what is known of each file come while the dialog shows: the columns are fitted as a folder
+    // shows (a folder loaded before shows whole) and once more when it has loaded, not when it is listed again
+    // as it changes; in between they keep the widths the user gives them.
+    auto awaitingLoad = std::make_shared<bool>(true);
+    const auto folderShown = [dialog] { return QDir::cleanPath(dialog->directory().absolutePath()); };
+    const auto fitShown = [view, awaitingLoad] {
+        fitColumns(*view);
+        *awaitingLoad = true;
+    };
+    if (auto* files = qobject_cast<QFileSystemModel*>(list->sourceModel()))
+        QObject::connect(files, &QFileSystemModel::directoryLoaded, view,
+                         [view, awaitingLoad, folderShown](const QString& folder) {
+                             if (!*awaitingLoad || QDir::cleanPath(folder) != folderShown()) return;
+                             *awaitingLoad = false;
+                             fitColumns(*view);
+                         });
+    QObject::connect(dialog, &QFileDialog::directoryEntered, view, fitShown);
+    fitShown();
 }
 
 }  // namespace ui

@@ -461,6 +461,51 @@ TEST(ClientDataSetMemory, FieldTakesATextOfItsKindOrRefusesIt)
     }
 }
 
+// Whether the row in edit differs from what it held before the edit, by the value written in a field.
+TEST(ClientDataSetMemory, EditChangedComparesTheRowWithItsValuesBeforeTheEdit)
+{
+    struct Caso {
+        const char* nome;
+        bool novaLinha;  // an appended row instead of the stored one (VALOR1 5, DESCR "A")
+        const char* field;
+        Value written;
+        bool changed;
+    };
+    const Caso casos[] = {
+        {"SameAmount", false, "VALOR1", Value(5.0), false},
+        {"SameAmountAsAnotherNumber", false, "VALOR1", Value(Decimal{50000, 4}), false},
+        {"OtherAmount", false, "VALOR1", Value(7.0), true},
+        {"AmountCleared", false, "VALOR1", Value(), true},
+        {"SameText", false, "DESCR", Value("A"), false},
+        {"OtherText", false, "DESCR", Value("B"), true},
+        {"NewRowEmptyText", true, "DESCR", Value(""), false},
+        {"NewRowText", true, "DESCR", Value("B"), true},
+        {"NewRowAmount", true, "VALOR1", Value(0.0), true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        db::ClientDataSet cds("CDS");
+        cds.addFieldDef({"VALOR1", FieldType::Float});
+        cds.addFieldDef({"DESCR", FieldType::String, 10});
+        cds.createDataSet();
+        cds.append();
+        cds.fieldByName("VALOR1").setAsFloat(5.0);
+        cds.fieldByName("DESCR").setAsString("A");
+        cds.post();
+        EXPECT_FALSE(cds.editChanged()) << "browsing";
+        if (c.novaLinha) {
+            cds.append();
+        } else {
+            cds.edit();
+        }
+        EXPECT_FALSE(cds.editChanged()) << "nothing written yet";
+        cds.fieldByName(c.field).setValue(c.written);
+        EXPECT_EQ(cds.editChanged(), c.changed);
+        cds.cancel();
+        EXPECT_FALSE(cds.editChanged()) << "cancelled";
+    }
+}
+
 TEST(DbTableOfSelect, FirstTableAfterTheOuterFrom)
 {
     EXPECT_EQ(db::tableOfSelect("SELECT * FROM PREV_ANEXO4 WHERE\nGRUPO=1 AND BIM=:BIM"), "PREV_ANEXO4");

@@ -267,11 +267,15 @@ struct Cancelamento {
     int pendentes;        // changes left in CDSMES
     double guardado;      // VALOR1 of line 1/30 in the table afterwards (-1: the bimester is not stored)
     bool escape = false;  // closed with Escape instead of the button
+    double digitado = 8;  // the value being edited
 };
 
 const Cancelamento kCancelamentos[] = {
     {"NoChangeAsksNothing", true, false, false, Button::None, Button::Cancel, 0, 0.0},
-    {"EditNotPostedClosesWithoutQuestionAndSavesNothing", true, false, true, Button::None, Button::Cancel, 0, 0.0},
+    {"EditNotPostedIsAskedForAndYesSavesNothing", true, false, true, Button::Yes, Button::Cancel, 0, 0.0},
+    {"EditNotPostedAnsweredNoIsSaved", true, false, true, Button::No, Button::Ok, 0, 8.0},
+    {"EditLeavingTheValueAsItWasClosesWithoutQuestionInEditMode", true, false, true, Button::None, Button::Cancel, 0,
+     0.0, false, 0.0},
     {"YesDiscardsTheChanges", true, true, false, Button::Yes, Button::Cancel, 0, 0.0},
     {"YesAlsoDropsTheEditBeingTyped", true, true, true, Button::Yes, Button::Cancel, 0, 0.0},
     {"NoSavesTheChanges", true, true, false, Button::No, Button::Ok, 0, 5.0},
@@ -294,7 +298,7 @@ TEST_P(AnexoIVCancelTest, CancelButton)
         if (c.editando) {
             locate(1, 30);
             mes().edit();
-            mes().fieldByName("VALOR1").setAsFloat(8.0);
+            mes().fieldByName("VALOR1").setAsFloat(c.digitado);
         }
         if (c.resposta != Button::None) dialogs.answer(c.resposta);
         if (c.escape) {

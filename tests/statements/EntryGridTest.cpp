@@ -108,21 +108,23 @@ struct Cancelamento {
     int pendentes;          // changes left in the log
     bool digitadoGuardado;  // the line being typed is saved
     bool postadoGuardado;   // the line posted before is saved
+    bool mostrados = false;  // the form still shows the values typed
 };
 
-// Annex II and III: the edit is cancelled, then the question only for logged changes; No keeps the
-// form open with the changes pending.
+// Annex II and III: a value typed is asked for, the line still in edit too; No keeps the form open with
+// every value, the line being typed still in edit.
 const Cancelamento kCancelamentosIIeIII[] = {
-    {"TypingOnlyClosesWithoutQuestion", false, Button::None, Button::Cancel, DataSetState::Browse, 0, false, false},
+    {"TypingOnlyAnsweredYesDiscardsIt", false, Button::Yes, Button::Cancel, DataSetState::Browse, 0, false, false},
+    {"TypingOnlyAnsweredNoKeepsItInEdit", false, Button::No, Button::None, DataSetState::Edit, 0, false, false, true},
     {"PostedLineAnsweredYesDiscardsAll", true, Button::Yes, Button::Cancel, DataSetState::Browse, 0, false, false},
-    {"PostedLineAnsweredNoKeepsItPending", true, Button::No, Button::None, DataSetState::Browse, 1, false, false},
+    {"PostedLineAnsweredNoKeepsBoth", true, Button::No, Button::None, DataSetState::Edit, 1, false, false, true},
 };
 
-// Annex IV: without logged changes the cell being edited stays in edit mode and nothing is saved;
-// No saves everything, the cell being typed included.
+// Annex IV: a value typed is asked for, the line still in edit too; No saves everything, the line being
+// typed included.
 const Cancelamento kCancelamentosIV[] = {
-    {"TypingOnlyClosesWithoutQuestionInEditMode", false, Button::None, Button::Cancel, DataSetState::Edit, 0, false,
-     false},
+    {"TypingOnlyAnsweredYesDiscardsIt", false, Button::Yes, Button::Cancel, DataSetState::Browse, 0, false, false},
+    {"TypingOnlyAnsweredNoSavesIt", false, Button::No, Button::Ok, DataSetState::Browse, 0, true, false},
     {"PostedLineAnsweredYesDiscardsAll", true, Button::Yes, Button::Cancel, DataSetState::Browse, 0, false, false},
     {"PostedLineAnsweredNoSavesBoth", true, Button::No, Button::Ok, DataSetState::Browse, 0, true, true},
 };
@@ -159,6 +161,12 @@ void cancelAfterTyping(db::ClientDataSet& mes, ui::ScriptedDialogs& dialogs, Bim
     const int seq0 = static_cast<int>(mes.valueAt(0, "SEQ").asInteger());
     const int grupo1 = static_cast<int>(mes.valueAt(1, "GRUPO").asInteger());
     const int seq1 = static_cast<int>(mes.valueAt(1, "SEQ").asInteger());
+    if (c.mostrados) {
+        EXPECT_EQ(gridtest::shown(form, 0, column), typed) << "the line being typed";
+        if (c.postadoAntes) {
+            EXPECT_EQ(gridtest::shown(form, 1, column), posted) << "the line posted before";
+        }
+    }
     const std::string primeiro = stored(grupo0, seq0), segundo = stored(grupo1, seq1);
     EXPECT_EQ(primeiro, c.digitadoGuardado ? typed : "") << "the line being typed";
     EXPECT_EQ(segundo, c.postadoGuardado ? posted : "") << "the line posted before";
@@ -471,6 +479,11 @@ struct Retida {
     bool salvo;                                             // the corrected value was saved
 };
 
+void expectCancelQuestion(const ui::RecordedDialog& d)
+{
+    bimestertest::expectYesNoQuestion(d, "Deseja cancelar as alterações?");
+}
+
 void closeBox(Tfrmanexo4& f, const ui::ScriptedDialogs&)
 {
     ASSERT_NE(f.windowHandle(), nullptr);
@@ -479,14 +492,15 @@ void closeBox(Tfrmanexo4& f, const ui::ScriptedDialogs&)
 
 const Retida kRetidas[] = {
     {"OkClicked", [](Tfrmanexo4& f, const auto& d) { clickUnderModalBoxes(f.btnOk, d); }, {}, {}, Button::Ok, true},
-    {"CancelaClicked", [](Tfrmanexo4& f, const auto& d) { clickUnderModalBoxes(f.BtnCancelar, d); }, {}, {},
-     Button::Cancel, false},
+    // The corrected value is asked for before it is dropped.
+    {"CancelaClicked", [](Tfrmanexo4& f, const auto& d) { clickUnderModalBoxes(f.BtnCancelar, d); }, {Button::Yes},
+     expectCancelQuestion, Button::Cancel, false},
     {"ImportarClicked", [](Tfrmanexo4& f, const auto& d) { clickUnderModalBoxes(f.BitBtn1, d); }, {Button::No},
      [](const ui::RecordedDialog& d) {
          bimestertest::expectYesNoQuestion(d, "Deseja que o programa importe as informações da contabilidade ?");
      },
      Button::None, false},
-    {"CloseBox", closeBox, {}, {}, Button::Cancel, false},
+    {"CloseBox", closeBox, {Button::Yes}, expectCancelQuestion, Button::Cancel, false},
     // The deletion is asked once the value is corrected; not confirmed, the row keeps it.
     {"CtrlDeletePressed",
      [](Tfrmanexo4& f, const auto&) {

@@ -1,6 +1,7 @@
 #pragma once
-// The program on the plain X server with Annex II of 2012, and the steps that open its entry form of the
-// third bimester as a user does: the first item of the bimonthly list, then "&Digitar".
+// The program on the plain X server with Annex II of 2012, and the steps that open an entry form of the
+// third bimester as a user does: an item of the bimonthly list (Annex II the first, Annex III the second,
+// Annex IV the third), then "&Digitar".
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -28,17 +29,17 @@ protected:
         install("2012");
     }
 
-    // Once the entry form holds the input focus, `form` is set and `act` runs.
-    static void openEntryForm(RealUser& user, BimonthlyAnnexForm*& form, std::function<void()> act)
+    // Once the entry form of the list's item holds the input focus, `form` is set and `act` runs.
+    static void openEntryForm(RealUser& user, BimonthlyAnnexForm*& form, std::function<void()> act, int item = 0)
     {
         user.then(
             "main window shown",
             [] { return PrincipalPrev->isVisible() && QTest::qWaitForWindowExposed(PrincipalPrev, 0); },
-            [] {
+            [item] {
                 // The bimonthly page, as the group bar brings it forward.
                 PrincipalPrev->PageMain->setCurrentWidget(PrincipalPrev->TabBIMESTRAL);
                 QTreeWidget* list = PrincipalPrev->lstBIMESTRAIS;
-                clickAt(list->viewport(), list->visualItemRect(list->topLevelItem(0)).center());
+                clickAt(list->viewport(), list->visualItemRect(list->topLevelItem(item)).center());
             });
         user.then(
             "choice dialog", [] { return visible<ui::ChoiceDialog>() != nullptr; },

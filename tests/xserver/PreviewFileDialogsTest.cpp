@@ -1,6 +1,7 @@
 // The preview's save and print dialogs on the plain X server, worked with the real pointer and keys: the file
 // lists of the save dialog and of the print dialog's chooser in Portuguese with Brazilian dates and sizes, in
-// columns that show them whole; a print to a file proposed in the folder saved to last.
+// columns that show them whole and keep the width the user gives them; a print to a file proposed in the folder
+// saved to last.
 #include <gtest/gtest.h>
 
 #include <sys/time.h>
@@ -197,6 +198,57 @@ TEST_P(FileListTest, ListsTypesInPortugueseAndBrazilianDatesInColumnsThatShowThe
 
 INSTANTIATE_TEST_SUITE_P(Cases, FileListTest, ::testing::ValuesIn(kOpenings),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A column of the save dialog's list narrowed by the user with the pointer keeps its width when a file comes
+// into the folder shown.
+TEST_F(PreviewFileDialogsTest, NarrowedColumnKeepsItsWidthWhileTheListChanges)
+{
+    constexpr int kType = 2;  // the column of the types
+    constexpr int kNarrower = 30;
+    int before = -1, narrowed = -1, after = -1;
+    QHeaderView* header = nullptr;
+    xtest::RealUser user;
+    openPreviewAndClick(user, "Salvar...");
+    user.then(
+        "save dialog listing the documents",
+        [&] {
+            auto* d = visible<QFileDialog>();
+            return d && holdsInputFocus(d) && listed(d).count("modelo.pdf");
+        },
+        [&] {
+            header = visible<QFileDialog>()->findChild<QTreeView*>("treeView")->header();
+            before = header->sectionSize(kType);
+            // The pointer takes the column's right edge and drags it to the left.
+            const int edge = header->sectionViewportPosition(kType) + before - 1;
+            const int y = header->viewport()->height() / 2;
+            xtest::moveTo(header->viewport(), {edge, y});
+            xtest::xdotool({"mousedown", "1"});
+            xtest::moveTo(header->viewport(), {edge - kNarrower / 2, y});
+            xtest::moveTo(header->viewport(), {edge - kNarrower, y});
+            xtest::xdotool({"mouseup", "1"});
+        });
+    user.then(
+        "column narrowed", [&] { return header->sectionSize(kType) < before; },
+        [&] {
+            narrowed = header->sectionSize(kType);
+            QFile pdf(documents + "/novo.pdf");
+            ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
+            pdf.write("%PDF-1.4\n");
+        });
+    user.then(
+        "the new file listed",
+        [&] {
+            auto* d = visible<QFileDialog>();
+            return d && listed(d).count("novo.pdf");
+        },
+        [&] { after = header->sectionSize(kType); });
+    clickIn<QFileDialog>(user, "file dialog cancelled", "Cancelar");
+    escapeAfter<QFileDialog>(user);
+    work(user);
+
+    EXPECT_EQ(narrowed, before - kNarrower);
+    EXPECT_EQ(after, narrowed);
+}
 
 TEST_F(PreviewFileDialogsTest, PrintToFileIsProposedInTheFolderSavedToLast)
 {

@@ -1,6 +1,8 @@
 // The report preview on the plain X server, worked with the real keys and pointer: the page takes the keys
-// from the start (arrows scroll it, PageDown and PageUp turn it), the zoom stays as it is until the user goes
-// to its box, and the zoom list drops below its box with every item.
+// from the start and reads as a document does (arrows scroll it, PageDown and PageUp scroll it by the view's
+// height and turn it at its edge, Home and End go to its top and bottom, Ctrl+Home and Ctrl+End to the first
+// page's top and the last page's bottom), the zoom stays as it is until the user goes to its box, and the zoom
+// list drops below its box with every item.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -12,9 +14,11 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "RealUser.h"
 #include "XServer.h"
@@ -104,6 +108,9 @@ private:
     std::unique_ptr<ui::QtTranslations> qtTexts_;
 };
 
+// Where the page shown is scrolled to.
+enum class Shown { Top, BelowTop, Bottom };
+
 // Keys typed as the preview opens (after a click on a button of its bar, where one is named), and where they
 // leave it.
 struct PageKeys {
@@ -111,19 +118,22 @@ struct PageKeys {
     QString clicked;  // the button's caption
     QStringList keys;
     std::string page;  // the page counter
-    bool scrolled;     // the page's top out of view
+    Shown shown;
 };
 
 const PageKeys kPageKeys[] = {
-    {"DownScrollsThePage", "", {"Down"}, "Página 1 de 3", true},
-    {"UpScrollsItBack", "", {"Down", "Up"}, "Página 1 de 3", false},
-    {"PageDownGoesToTheNextPage", "", {"Next"}, "Página 2 de 3", false},
-    {"PageDownAfterUpGoesToTheNextPage", "", {"Up", "Next"}, "Página 2 de 3", false},
-    {"PageDownShowsTheNextPageFromItsTop", "", {"Down", "Down", "Next"}, "Página 2 de 3", false},
-    {"PageUpGoesToThePreviousPage", "", {"ctrl+End", "Prior"}, "Página 2 de 3", false},
-    {"CtrlEndGoesToTheLastPage", "", {"ctrl+End"}, "Página 3 de 3", false},
-    {"CtrlHomeGoesToTheFirstPage", "", {"ctrl+End", "ctrl+Home"}, "Página 1 de 3", false},
-    {"DownAfterAClickOnProximaScrollsThePage", "Próxima", {"Down"}, "Página 2 de 3", true},
+    {"DownScrollsThePage", "", {"Down"}, "Página 1 de 3", Shown::BelowTop},
+    {"UpScrollsItBack", "", {"Down", "Up"}, "Página 1 de 3", Shown::Top},
+    {"PageDownScrollsThePageFirst", "", {"Next"}, "Página 1 de 3", Shown::BelowTop},
+    {"PageDownAfterUpScrollsThePageFirst", "", {"Up", "Next"}, "Página 1 de 3", Shown::BelowTop},
+    {"PageDownAtTheBottomShowsTheNextPageFromItsTop", "", {"End", "Next"}, "Página 2 de 3", Shown::Top},
+    {"PageUpAtTheTopShowsThePreviousPagesBottom", "", {"End", "Next", "Prior"}, "Página 1 de 3", Shown::Bottom},
+    {"EndShowsThePagesBottom", "", {"End"}, "Página 1 de 3", Shown::Bottom},
+    {"HomeShowsThePagesTop", "", {"Down", "Down", "Home"}, "Página 1 de 3", Shown::Top},
+    {"CtrlEndShowsTheLastPagesBottom", "", {"ctrl+End"}, "Página 3 de 3", Shown::Bottom},
+    {"CtrlHomeShowsTheFirstPagesTop", "", {"ctrl+End", "ctrl+Home"}, "Página 1 de 3", Shown::Top},
+    {"CtrlHomeFromLowerOnTheFirstPageShowsItsTop", "", {"Down", "Down", "ctrl+Home"}, "Página 1 de 3", Shown::Top},
+    {"DownAfterAClickOnProximaScrollsThePage", "Próxima", {"Down"}, "Página 2 de 3", Shown::BelowTop},
 };
 
 void PrintTo(const PageKeys& c, std::ostream* os)
@@ -139,7 +149,7 @@ TEST_P(PreviewPageKeysTest, KeysMoveThePageAndLeaveTheZoom)
     std::unique_ptr<KeysHandled> handled;
     std::string zoomText, page;
     double zoom = 0, zoomAfter = 0;
-    int top = -1;
+    int top = -1, bottom = -1;
     xtest::RealUser user;
     user.then(
         "preview shown", [] { return preview() != nullptr; },
@@ -162,6 +172,7 @@ TEST_P(PreviewPageKeysTest, KeysMoveThePageAndLeaveTheZoom)
             ASSERT_NE(p, nullptr);
             page = p->pageLabel().toStdString();
             top = verticalBar(p)->value();
+            bottom = verticalBar(p)->maximum();
             zoomText = zoomBox(p)->currentText().toStdString();
             zoomAfter = p->zoom();
             xtest::keys({"Escape"});
@@ -169,10 +180,10 @@ TEST_P(PreviewPageKeysTest, KeysMoveThePageAndLeaveTheZoom)
     work(user);
 
     EXPECT_EQ(page, c.page);
-    if (c.scrolled) {
-        EXPECT_GT(top, 0);
-    } else {
-        EXPECT_EQ(top, 0);
+    switch (c.shown) {
+    case Shown::Top: EXPECT_EQ(top, 0); break;
+    case Shown::BelowTop: EXPECT_GT(top, 0); break;
+    case Shown::Bottom: EXPECT_EQ(top, bottom); break;
     }
     EXPECT_EQ(zoomText, "Largura da página");
     EXPECT_DOUBLE_EQ(zoomAfter, zoom);
@@ -180,6 +191,86 @@ TEST_P(PreviewPageKeysTest, KeysMoveThePageAndLeaveTheZoom)
 
 INSTANTIATE_TEST_SUITE_P(Cases, PreviewPageKeysTest, ::testing::ValuesIn(kPageKeys),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Where the page stands after each key: the page (from 0), the scroll bar's value, its maximum and its step.
+struct Standing {
+    int page = -1, value = -1, maximum = -1, step = -1;
+};
+
+std::ostream& operator<<(std::ostream& os, const Standing& s)
+{
+    return os << "page " << s.page + 1 << " at " << s.value << " of " << s.maximum;
+}
+
+// From the first page's top, PageDown pressed again and again reads each page down to its bottom, by the view's
+// height, before it shows the next page from its top, and stops at the last page's bottom; PageUp pressed again
+// and again reads back up each page to its top before it shows the previous page's bottom.
+TEST_F(PreviewKeysTest, PageDownAndPageUpReadEveryPageToItsEdgeBeforeTurning)
+{
+    constexpr int kPresses = 10;  // more than three pages a little under two views high take
+    std::vector<Standing> down, up;
+    std::unique_ptr<KeysHandled> handled;
+    const auto standing = [] {
+        PreviewWindow* p = visible<PreviewWindow>();
+        QScrollBar* bar = verticalBar(p);
+        return Standing{p->pageIndex(), bar->value(), bar->maximum(), bar->pageStep()};
+    };
+    xtest::RealUser user;
+    user.then(
+        "preview shown", [] { return preview() != nullptr; },
+        [&] {
+            ASSERT_GT(verticalBar(preview())->maximum(), 0) << "the page is no taller than the view";
+            handled = std::make_unique<KeysHandled>(preview()->windowHandle());
+            down.push_back(standing());
+            xtest::keys({"Next"});
+        });
+    for (int n = 1; n <= 2 * kPresses; ++n)
+        user.then(
+            "key " + std::to_string(n) + " handled", [&, n] { return handled->count == n; },
+            [&, n] {
+                (n <= kPresses ? down : up).push_back(standing());
+                if (n == kPresses) up.push_back(standing());
+                xtest::keys({n < kPresses ? "Next" : n < 2 * kPresses ? "Prior" : "Escape"});
+            });
+    work(user);
+
+    ASSERT_EQ(down.size(), static_cast<size_t>(kPresses + 1));
+    ASSERT_EQ(up.size(), static_cast<size_t>(kPresses + 1));
+    EXPECT_EQ(down.front().page, 0);
+    EXPECT_EQ(down.front().value, 0);
+    for (size_t i = 1; i < down.size(); ++i) {
+        const Standing &was = down[i - 1], &is = down[i];
+        SCOPED_TRACE(::testing::Message() << "PageDown " << i << " from " << was);
+        if (was.value < was.maximum) {
+            EXPECT_EQ(is.page, was.page);
+            EXPECT_EQ(is.value, std::min(was.value + was.step, was.maximum));
+        } else if (was.page < 2) {
+            EXPECT_EQ(is.page, was.page + 1);
+            EXPECT_EQ(is.value, 0);
+        } else {
+            EXPECT_EQ(is.page, was.page);
+            EXPECT_EQ(is.value, was.value);
+        }
+    }
+    EXPECT_EQ(down.back().page, 2) << "the last page reached";
+    EXPECT_EQ(down.back().value, down.back().maximum) << "its bottom shown";
+    for (size_t i = 1; i < up.size(); ++i) {
+        const Standing &was = up[i - 1], &is = up[i];
+        SCOPED_TRACE(::testing::Message() << "PageUp " << i << " from " << was);
+        if (was.value > 0) {
+            EXPECT_EQ(is.page, was.page);
+            EXPECT_EQ(is.value, std::max(was.value - was.step, 0));
+        } else if (was.page > 0) {
+            EXPECT_EQ(is.page, was.page - 1);
+            EXPECT_EQ(is.value, is.maximum);
+        } else {
+            EXPECT_EQ(is.page, was.page);
+            EXPECT_EQ(is.value, was.value);
+        }
+    }
+    EXPECT_EQ(up.back().page, 0) << "the first page reached";
+    EXPECT_EQ(up.back().value, 0) << "its top shown";
+}
 
 // Where the zoom list shows when dropped: every item whole in view, and the list below the box.
 struct Dropped {
