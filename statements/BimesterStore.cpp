@@ -373,6 +373,10 @@ std::vector<Outcome> changedByBoth(const ClientDataSet& Lines, const std::vector
                 o.putBack = false;
                 o.met = Met::DeletedHere;
                 o.metRow = true;
+            } else if (t.kind == Kind::Add && changed) {
+                // Added again over a line deleted here that the other changed: it goes back whole, told.
+                o.met = Met::DeletedHere;
+                o.metRow = true;
             }
         }
         outcomes.push_back(std::move(o));
@@ -479,16 +483,19 @@ bool sameKeyIn(const Values& a, const Values& b, const std::vector<size_t>& keys
     return true;
 }
 
+// The line of a change's key among lines (nullptr: none).
+const Values* lineOf(const std::vector<Values>& lines, const db::UpdateRow& row, const std::vector<size_t>& keys)
+{
+    const Values& key = row.kind == db::UpdateKind::Insert ? row.newValues : row.oldValues;
+    for (const Values& l : lines)
+        if (sameKeyIn(l, key, keys)) return &l;
+    return nullptr;
+}
+
 // The lines stored now leave the line as this store was to leave it: the other user did the same.
 bool didTheSame(const db::UpdateRow& row, const std::vector<Values>& stored, const std::vector<size_t>& keys)
 {
-    const Values& key = row.kind == db::UpdateKind::Insert ? row.newValues : row.oldValues;
-    const Values* now = nullptr;
-    for (const Values& s : stored)
-        if (sameKeyIn(s, key, keys)) {
-            now = &s;
-            break;
-        }
+    const Values* now = lineOf(stored, row, keys);
     if (row.kind == db::UpdateKind::Delete) return now == nullptr;
     if (!now || now->size() != row.newValues.size()) return false;
     for (size_t c = 0; c < now->size(); ++c)
@@ -522,6 +529,9 @@ StoreResult store(ClientDataSet& Lines, const std::string& keyFields, int lockWa
             readAs.push_back(r ? r->original : Values{});
         }
     }
+    // A line whose deletion met another user's store is not held by this store either: an added line
+    // refused for its key met that store too.
+    std::vector<const db::UpdateRow*> deletesMet;
     const auto own = [&](const db::UpdateRow& row, const std::vector<const db::UpdateRow*>& written) {
         if (row.kind != db::UpdateKind::Insert) return false;
         int held = 0;
@@ -531,6 +541,8 @@ StoreResult store(ClientDataSet& Lines, const std::string& keyFields, int lockWa
             if (w->kind == db::UpdateKind::Insert && sameKeyIn(w->newValues, row.newValues, keys)) ++held;
             if (w->kind == db::UpdateKind::Delete && sameKeyIn(w->oldValues, row.newValues, keys)) --held;
         }
+        for (const db::UpdateRow* d : deletesMet)
+            if (sameKeyIn(d->oldValues, row.newValues, keys)) --held;
         return held > 0;
     };
     // Every line is tried, so that all that the store meets is told; but a line that waited the whole wait
@@ -544,6 +556,7 @@ StoreResult store(ClientDataSet& Lines, const std::string& keyFields, int lockWa
             const StoreConflict c = conflictOf(row.kind, error, keyList);
             if (c == StoreConflict::None || (!error.rowNotFound && own(row, written))) return false;
             met[static_cast<size_t>(&row - changes.rows.data())] = c;
+            if (row.kind == db::UpdateKind::Delete) deletesMet.push_back(&row);
             return error.seconds >= waitedOut;
         });
     std::vector<Refusal> refused;
@@ -571,9 +584,15 @@ StoreResult store(ClientDataSet& Lines, const std::string& keyFields, int lockWa
             // Nobody committed anything meanwhile: a key or lock met is held by a store still running.
             told.conflict = StoreConflict::StillLocked;
         } else {
-            const bool theSame = cells.empty() && std::all_of(refused.begin(), refused.end(), [&](const Refusal& r) {
-                                     return r.met == StoreConflict::None || didTheSame(*r.row, after, keys);
-                                 });
+            // Every line this store writes is read again as it was read, or as this store was to leave it
+            // (a line not tried, or written before the other's store, may have been changed too).
+            const bool theSame =
+                cells.empty() && std::all_of(changes.rows.begin(), changes.rows.end(), [&](const db::UpdateRow& row) {
+                    const Values* was = lineOf(before, row, keys);
+                    const Values* is = lineOf(after, row, keys);
+                    const bool unchanged = was == is || (was && is && *was == *is);
+                    return unchanged || didTheSame(row, after, keys);
+                });
             // Where the other user did just what was done here, the store goes on over their lines.
             if (theSame && retries > 0) return store(Lines, keyFields, lockWaitSeconds, reload, retries - 1);
             told.conflict = std::find_if(refused.begin(), refused.end(), [](const Refusal& r) {
@@ -666,17 +685,30 @@ std::string refusalReason(const std::string& message, const std::vector<std::int
     if (hasCode(codes, {isc_check_constraint}))
         return withEngine("Valor recusado pela restrição \"" + wordAfter(message, "CHECK constraint ") +
                           "\" da tabela " + wordAfter(message, " on view or table "));
-    if (hasCode(codes, {isc_foreign_key}))
-        return withEngine("Valor sem correspondente na chave estrangeira \"" +
-                          quotedAfter(message, "FOREIGN KEY constraint") + "\"");
-    if (hasCode(codes, {isc_not_valid}))
-        return withEngine("Valor inválido para a coluna " + wordAfter(message, "validation error for column "));
+    if (hasCode(codes, {isc_foreign_key})) {
+        const std::string key = quotedAfter(message, "FOREIGN KEY constraint");
+        if (message.find("Foreign key references are present") != std::string::npos)
+            return withEngine("A linha é referida por outra tabela pela chave estrangeira \"" + key + "\"");
+        return withEngine("Valor sem correspondente na chave estrangeira \"" + key + "\"");
+    }
+    if (hasCode(codes, {isc_not_valid})) {
+        // validation error for column "T"."C", value "..."
+        const std::string marker = "validation error for column ";
+        const size_t from = message.find(marker);
+        const size_t to = from == std::string::npos ? from : message.find(", value", from);
+        const std::string column = to == std::string::npos ? wordAfter(message, marker)
+                                                           : message.substr(from + marker.size(), to - from - marker.size());
+        return withEngine("Valor inválido para a coluna " + column);
+    }
     if (hasCode(codes, {isc_read_only_database, isc_read_only_trans}))
         return withEngine("O banco de dados está aberto somente para leitura");
     if (hasCode(codes, {isc_no_priv})) {
+        // no permission for INSERT access to TABLE T
+        const std::string verb = wordAfter(message, "no permission for ");
         const std::string table = wordAfter(message, " access to TABLE ");
+        const std::string what = verb == "SELECT" ? "ler" : "gravar";
         return withEngine(table.empty() ? std::string("O usuário não tem permissão para esta operação")
-                                        : "O usuário não tem permissão de gravar na tabela " + table);
+                                        : "O usuário não tem permissão de " + what + " na tabela " + table);
     }
     return engine;
 }

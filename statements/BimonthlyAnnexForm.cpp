@@ -177,9 +177,12 @@ bool BimonthlyAnnexForm::save(db::ClientDataSet& Lines, const std::function<void
     // missing right refuses every line).
     std::vector<Recusa> recusas;
     std::vector<std::int64_t> codigos;
-    Lines.OnReconcileError = [&](db::ClientDataSet& DataSet, const db::EReconcileError& E, db::UpdateKind,
+    Lines.OnReconcileError = [&](db::ClientDataSet& DataSet, const db::EReconcileError& E, db::UpdateKind Kind,
                                  db::ReconcileAction& Action) {
-        const std::string linha = lineName(DataSet, E.asRead("DESCR").asString(), E.asRead("GRUPO"));
+        // A line deleted here is no longer shown: it counts among the lines of its description, and says so.
+        const bool excluida = Kind == db::UpdateKind::Delete;
+        const std::string linha = lineName(DataSet, E.asRead("DESCR").asString(), E.asRead("GRUPO"), excluida) +
+                                  (excluida ? " (excluída)" : "");
         recusas.push_back(E.rowNotFound() ? Recusa{linha, {}, true}
                                           : Recusa{linha, bimonthly::refusalReason(E.what(), E.statusCodes())});
         if (codigos.empty()) codigos = E.statusCodes();
@@ -260,9 +263,9 @@ std::string BimonthlyAnnexForm::lineName(const db::ClientDataSet& Lines, int Row
 }
 
 std::string BimonthlyAnnexForm::lineName(const db::ClientDataSet& Lines, const std::string& descricao,
-                                         const Value& grupo) const
+                                         const Value& grupo, bool notShown) const
 {
-    int iguais = 0;
+    int iguais = notShown ? 1 : 0;
     for (int r = 0; r < Lines.recordCount(); ++r) iguais += Lines.valueAt(r, "DESCR").asString() == descricao;
     if (iguais < 2 || grupo.isNull()) return descricao;
     const std::string titulo = GroupTitle(static_cast<int>(grupo.asInteger()));

@@ -126,8 +126,10 @@ private:
     // How a message names a line: its description, with its group's title where another line has the same
     // description ("Outras (II. Despesa)").
     std::string lineName(const db::ClientDataSet& Lines, int Row) const;
-    // The same for a line of that description and group, shown or not.
-    std::string lineName(const db::ClientDataSet& Lines, const std::string& Descricao, const Value& Grupo) const;
+    // The same for a line of that description and group, shown or not (notShown: counted with the lines
+    // shown).
+    std::string lineName(const db::ClientDataSet& Lines, const std::string& Descricao, const Value& Grupo,
+                         bool notShown = false) const;
     // Takes the lines as the initialisation left them as the base of what is typed.
     void keepStartingLines();
 

@@ -231,6 +231,37 @@ TEST_F(AnexoIVRefusedSaveTest, LinesOfOneDescriptionAreNamedWithTheirSection)
     EXPECT_EQ(stored("WHERE BIM = 3").rows.size(), 11u);
 }
 
+// A deletion the database refuses: the line, no longer shown, is named with its section and as deleted.
+TEST_F(AnexoIVRefusedSaveTest, RefusedDeletionIsNamedWithItsSection)
+{
+    install("2018");
+    prepare({"None", "", [](testdb::Installation&, const std::string&) {}, nullptr}, "PREV_ANEXO2");
+    withForm([&](Tfrmanexo2& form) {
+        form.show();
+        QTest::mouseClick(form.btnOk, Qt::LeftButton);
+        ASSERT_EQ(form.ModalResult, Button::Ok);
+    });
+    inst->exec("CREATE EXCEPTION LINHA_FIXA 'Linha fixa não pode ser excluída'");
+    inst->exec("GRANT USAGE ON EXCEPTION LINHA_FIXA TO PUBLIC");
+    inst->exec("CREATE TRIGGER PREV_ANEXO2_FIXA FOR PREV_ANEXO2 BEFORE DELETE AS BEGIN EXCEPTION LINHA_FIXA; END");
+    withForm([&](Tfrmanexo2& form) {
+        form.show();
+        gridtest::focusCell(form, twousers::rowOf(mes(), 4, 10), 1);
+        dialogs.answer(Button::Ok);  // "Excluir registro?"
+        gridtest::press(Qt::Key_Delete, Qt::ControlModifier);
+        ASSERT_EQ(mes().ChangeCount(), 1);
+        dialogs.answer(Button::Ok);
+        QTest::mouseClick(form.btnOk, Qt::LeftButton);
+        ASSERT_EQ(dialogs.shown().size(), 2u) << "the deletion's question, then the refusal";
+        EXPECT_EQ(dialogs.shown()[1].text,
+                  "Atenção: O seguinte erro ocorreu: \r\r\"Dos servidores inativos e pensionistas civis (1. Valores "
+                  "Retidos) (excluída)\": Linha fixa não pode ser excluída\r\r1 linha(s) recusada(s). Nada foi "
+                  "gravado; as 1 linha(s) alterada(s) continuam pendentes.\r\rOperação Cancelada !!!");
+        EXPECT_EQ(form.ModalResult, Button::None);
+    });
+    EXPECT_EQ(stored("WHERE BIM = 3").rows.size(), 11u);
+}
+
 using AnexoIIIRefusedSaveTest = RefusedSave<anexo3::AnexoIIITest>;
 
 TEST_F(AnexoIIIRefusedSaveTest, ReadOnlyDatabaseShowsOneMessagePerOkUntilWritable)

@@ -651,3 +651,49 @@ TEST_F(WholeStoreTest, RowsPointAtNoFinishedStoreWhateverIsThrown)
 }
 
 }  // namespace
+
+namespace {
+
+// A line deleted here and added again, which the other user changed meanwhile: the deletion meets the
+// other's change, and the added line's key refused after it is that same meeting, not a refusal of its own.
+TEST_F(WholeStoreTest, LineAddedAgainOverADeletionThatMetTheOtherIsNoRefusalOfItsOwn)
+{
+    ASSERT_TRUE(cds.locate("K", {1}));
+    cds.deleteRecord();
+    append(1, "novo");
+    outro.execute("UPDATE LINHAS SET W = 9 WHERE K = 1");
+    const auto r = bimonthly::storeWhole(cds, "K", 2);
+    EXPECT_EQ(r.conflict, bimonthly::StoreConflict::RowChanged);
+    EXPECT_TRUE(recusas.empty()) << (recusas.empty() ? "" : recusas[0]);
+    EXPECT_EQ(stored(), (Strings{"1 v 9", "2 v 0"})) << "nothing of this store";
+    // Told as the line deleted here that the other changed; the line as added here pending over it.
+    ASSERT_EQ(r.cells.size(), 1u);
+    EXPECT_EQ(r.cells[0].what, bimonthly::Met::DeletedHere);
+    EXPECT_EQ(shown(), (Strings{"1 novo 0", "2 v 0"}));
+}
+
+// The other user's store did what this one did to one line, and changed another line this store writes:
+// told, never stored over unseen. The store stops at the first line, waited for in vain; the other's store
+// commits before the lines are read again.
+TEST_F(WholeStoreTest, TheSameOnOneLineAndAnotherChangeElsewhereIsTold)
+{
+    set(1, "V", "meu");
+    set(2, "W", 5);
+    db::Transaction dele(outro);
+    dele.execute("UPDATE LINHAS SET V = 'meu' WHERE K = 1");
+    dele.execute("UPDATE LINHAS SET V = 'dele' WHERE K = 2");
+    int tentadas = 0;
+    provider.BeforeUpdateRecord = [&](db::Provider&, db::UpdateRow&, db::UpdateKind, bool&) { ++tentadas; };
+    const auto r = bimonthly::storeWhole(cds, "K", 1, [&] {
+        if (dele.active()) dele.commit();
+        cds.close();
+        cds.open();
+    });
+    EXPECT_EQ(tentadas, 1) << "stopped at the line waited for in vain";
+    EXPECT_EQ(r.conflict, bimonthly::StoreConflict::RowChanged);
+    EXPECT_EQ(stored(), (Strings{"1 meu 0", "2 dele 0"})) << "the other's store, nothing of this one";
+    EXPECT_EQ(shown(), (Strings{"1 meu 0", "2 dele 5"}));
+    EXPECT_EQ(cds.ChangeCount(), 1);
+}
+
+}  // namespace
