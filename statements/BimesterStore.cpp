@@ -546,10 +546,11 @@ StoreResult store(ClientDataSet& Lines, const std::string& keyFields, int lockWa
         return held > 0;
     };
     // Every line is tried, so that all that the store meets is told; but a line that waited the whole wait
-    // for another store stops it, as the lines after it would wait as long.
+    // for another store stops it, as the lines after it would wait as long. The engine may end a wait up to
+    // a second before its time (seen on a loaded machine).
     const std::vector<std::string> keyList = text::split(keyFields, ';');
     std::vector<StoreConflict> met(changes.rows.size(), StoreConflict::None);
-    const double waitedOut = std::max(lockWaitSeconds, 1) - 0.5;
+    const double waitedOut = std::max(lockWaitSeconds, 1) - 1.1;
     const db::Provider::ApplyResult result = Lines.provider->applyWhole(
         changes.command, changes.rows, lockWaitSeconds,
         [&](const db::UpdateRow& row, const db::UpdateError& error, const std::vector<const db::UpdateRow*>& written) {
