@@ -57,16 +57,20 @@ struct StoreResult {
 };
 
 // Has the provider of Lines write every change in one transaction, waiting up to lockWaitSeconds for a lock
-// another transaction holds, the lines' key given by keyFields ("BIM;GRUPO;SEQ"). Where the store meets
-// another transaction's work (a key taken, a line changed or removed since read, a lock waited for in vain)
-// nothing is written and nothing is reconciled: the lines are read again with what was typed kept
-// (reloadKeepingTyped) and the conflict is returned, with cells holding what the other user changed where
-// this user changed it too. When the lines read again are the lines read before, nothing another user did
-// is to be seen: a key or lock met is still held by the other transaction (StillLocked); a line not found as
-// read can never be found so, and is refused as any other line. An added line refused for a key the store
-// itself holds (a line as read, or a line added before it) is refused as any other. Any other refusal
-// writes nothing either: the refused lines go to the reconcile callback and are counted, every change stays
-// pending.
+// another transaction holds, the lines' key given by keyFields ("BIM;GRUPO;SEQ"). Nothing is written unless
+// every line is accepted. Every line is tried, so that all the store meets is known, unless a line waited
+// the whole wait for another transaction (the lines after it would wait as long).
+// Where the store meets another transaction's work (a key taken, a line changed or removed since read, a
+// lock waited for in vain) the lines are read again with what was typed kept (reloadKeepingTyped) and the
+// conflict is returned, with cells holding what the other user changed where this user changed it too.
+// When the lines read again are the lines read before, nothing another user did is to be seen: a key or
+// lock met is still held by the other transaction (StillLocked). A line not found as read that is read again
+// as it was read can never be found so, and is refused as any other line; so is an added line refused for a
+// key the store itself holds (a line as read, or a line added before it). Where every line the store writes
+// is read again as it was read or as this store was to leave it, and no cell met, the other user did the
+// same: the store is made again over their lines, and nothing is told. Ordinary refusals go to the reconcile
+// callback (also beside a conflict) and are counted; every change stays pending. A lost connection raises
+// the driver's error at once, nothing written.
 StoreResult storeWhole(db::ClientDataSet& Lines, const std::string& keyFields, int lockWaitSeconds,
                        const std::function<void()>& reload = {});
 
