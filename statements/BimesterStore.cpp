@@ -19,6 +19,8 @@ namespace bimonthly {
 namespace {
 
 using db::ClientDataSet;
+using db::sameAsLeft;
+using db::sameValue;
 using Key = std::vector<Value>;
 using Values = std::vector<Value>;
 using Rows = std::vector<ClientDataSet::LoggedRow>;
@@ -172,24 +174,6 @@ void reconcile(ClientDataSet& Lines, const db::UpdateRow& row, const db::EReconc
 }
 
 // ---- the reading that keeps what was typed ----
-
-// A value as the user left it: a cell only opened and left holds an empty text where it held nothing.
-bool sameAsLeft(const Value& a, const Value& b)
-{
-    if (a == b) return true;
-    const auto empty = [](const Value& v) {
-        const auto* text = std::get_if<std::string>(&v.storage());
-        return v.isNull() || (text && text->empty());
-    };
-    return empty(a) && empty(b);
-}
-
-// The same value, a number whatever its type.
-bool sameValue(const Value& a, const Value& b)
-{
-    if (sameAsLeft(a, b)) return true;
-    return db::sameNumber(a, b);
-}
 
 // How many rows of each key have been met (keys in order of arrival; Value has no ordering).
 class KeyCounts {
@@ -439,19 +423,13 @@ std::vector<CellConflict> metCells(const ClientDataSet& Lines, const std::vector
     return cells;
 }
 
-void checkActive(const ClientDataSet& Lines)
-{
-    if (!Lines.active())
-        throw EDatabaseError((Lines.name.empty() ? "" : Lines.name + ": ") +
-                             "Cannot perform this operation on a closed dataset");
-}
 
 }  // namespace
 
 std::vector<CellConflict> reloadKeepingTyped(ClientDataSet& Lines, const std::string& keyFields,
                                              const std::function<void()>& reload)
 {
-    checkActive(Lines);
+    Lines.checkActive();
     Lines.checkBrowseMode();
     const std::vector<Typed> typed = typedSinceBase(Lines, keyColumns(Lines, keyFields));
     const std::vector<FieldDef> typedColumns = Lines.columns();
@@ -514,7 +492,7 @@ struct Refusal {
 StoreResult store(ClientDataSet& Lines, const std::string& keyFields, int lockWaitSeconds,
                   const std::function<void()>& reload, int retries)
 {
-    checkActive(Lines);
+    Lines.checkActive();
     const std::vector<size_t> keys = keyColumns(Lines, keyFields);
     ClientDataSet::Changes changes = Lines.changes();
     if (changes.rows.empty()) return {};
@@ -522,12 +500,10 @@ StoreResult store(ClientDataSet& Lines, const std::string& keyFields, int lockWa
     // before it, or a line this store added before it.
     const std::vector<Values> asRead = linesAsRead(Lines);
     std::vector<Values> readAs;  // each change's line as read (what the provider searches may differ)
-    {
-        const Rows rows = Lines.loggedRows();
-        for (std::uint64_t id : changes.ids) {
-            const ClientDataSet::LoggedRow* r = rowOf(rows, id);
-            readAs.push_back(r ? r->original : Values{});
-        }
+    const Rows logged = Lines.loggedRows();
+    for (std::uint64_t id : changes.ids) {
+        const ClientDataSet::LoggedRow* r = rowOf(logged, id);
+        readAs.push_back(r ? r->original : Values{});
     }
     // A line whose deletion met another user's store is not held by this store either: an added line
     // refused for its key met that store too.
@@ -571,7 +547,7 @@ StoreResult store(ClientDataSet& Lines, const std::string& keyFields, int lockWa
         return StoreResult{result.errorCount, StoreConflict::None, {}};
     }
 
-    const std::vector<Values> before = linesAsRead(Lines);
+    const std::vector<Values>& before = asRead;
     std::vector<CellConflict> cells = reloadKeepingTyped(Lines, keyFields, reload);
     const std::vector<Values> after = linesAsRead(Lines);
     // A line not found as read that is read again just as it was read: nobody changed it, and it never will

@@ -166,8 +166,19 @@ void DataField::setAsString(const std::string& s) const
     setValue(FieldTextValue(def(), s));
 }
 
-bool sameNumber(const Value& a, const Value& b)
+bool sameAsLeft(const Value& a, const Value& b)
 {
+    if (a == b) return true;
+    const auto empty = [](const Value& v) {
+        const auto* text = std::get_if<std::string>(&v.storage());
+        return v.isNull() || (text && text->empty());
+    };
+    return empty(a) && empty(b);
+}
+
+bool sameValue(const Value& a, const Value& b)
+{
+    if (sameAsLeft(a, b)) return true;
     return !a.isNull() && !b.isNull() && isNumber(a.storage()) && isNumber(b.storage()) && compareValues(a, b) == 0;
 }
 
@@ -785,18 +796,8 @@ bool ClientDataSet::editChanged() const
 {
     if (state_ != DataSetState::Edit && state_ != DataSetState::Insert) return false;
     const std::vector<Value>& before = rows_[view_[static_cast<size_t>(cursor_)]].values;
-    const auto empty = [](const Value& v) {
-        const auto* text = std::get_if<std::string>(&v.storage());
-        return v.isNull() || (text && text->empty());
-    };
-    for (size_t c = 0; c < buffer_.size() && c < before.size(); ++c) {
-        const Value &now = buffer_[c], &was = before[c];
-        if (now == was || (empty(now) && empty(was))) continue;
-        if (!now.isNull() && !was.isNull() && isNumber(now.storage()) && isNumber(was.storage()) &&
-            compareValues(now, was) == 0)
-            continue;
-        return true;
-    }
+    for (size_t c = 0; c < buffer_.size() && c < before.size(); ++c)
+        if (!sameValue(buffer_[c], before[c])) return true;
     return false;
 }
 

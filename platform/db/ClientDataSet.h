@@ -76,8 +76,11 @@ Value FieldTextValue(const FieldDef& def, const std::string& text);
 // The error of a field refusing a text.
 EInvalidFieldText InvalidFieldText(const FieldDef& def, const std::string& text);
 
-// Two numbers of equal value, whatever their types (false when either is null or no number).
-bool sameNumber(const Value& a, const Value& b);
+// A value as the user left it: the same, or both empty (a cell only opened and left holds an empty text
+// where it held nothing).
+bool sameAsLeft(const Value& a, const Value& b);
+// The same as left, or two numbers of equal value whatever their types.
+bool sameValue(const Value& a, const Value& b);
 
 // What changed in the rows a view shows (rows counted from 0).
 struct DataSetChange {
@@ -162,6 +165,7 @@ public:
     void open();   // no-op when active
     void close();  // drops the rows and every pending change
     bool active() const { return state_ != DataSetState::Inactive; }
+    void checkActive() const;  // EDatabaseError "Cannot perform this operation on a closed dataset"
     void setActive(bool on) { on ? open() : close(); }
     void createDataSet();                  // empty, from the field definitions
     void loadPacket(const DataPacket& p);  // rows as read, no pending change
@@ -280,7 +284,6 @@ private:
     };
 
     std::string prefix() const { return name.empty() ? std::string() : name + ": "; }
-    void checkActive() const;
     void load(DataPacket packet);
     void clearRows();
     void bindFields();

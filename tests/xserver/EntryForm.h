@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLocale>
 #include <QTest>
 #include <QTreeWidget>
 #include <functional>
@@ -14,6 +15,8 @@
 #include "XServer.h"
 #include "app/uPrincipalPrev.h"
 #include "platform/ui/ChoiceDialog.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Translations.h"
 #include "statements/AnexoIIFixture.h"
 
 namespace xtest {
@@ -29,8 +32,21 @@ protected:
         install("2012");
     }
 
-    // Once the entry form of the list's item holds the input focus, `form` is set and `act` runs.
-    static void openEntryForm(RealUser& user, BimonthlyAnnexForm*& form, std::function<void()> act, int item = 0)
+    // Runs the steps as a user with the real dialogs and Qt's texts in Portuguese, as the program starts
+    // them, while the program runs on the third bimester.
+    void asUser(const std::function<void(RealUser&)>& steps)
+    {
+        run([&] {
+            ui::setDialogs(&ui::qtDialogs());
+            const ui::QtTranslations portugues(QLocale(QLocale::Portuguese, QLocale::Brazil));
+            RealUser user;
+            steps(user);
+            user.run();
+        });
+    }
+
+    // Clicks an item of the bimonthly list once the main window shows.
+    static void clickItem(RealUser& user, int item)
     {
         user.then(
             "main window shown",
@@ -41,6 +57,12 @@ protected:
                 QTreeWidget* list = PrincipalPrev->lstBIMESTRAIS;
                 clickAt(list->viewport(), list->visualItemRect(list->topLevelItem(item)).center());
             });
+    }
+
+    // Once the entry form of the list's item holds the input focus, `form` is set and `act` runs.
+    static void openEntryForm(RealUser& user, BimonthlyAnnexForm*& form, std::function<void()> act, int item = 0)
+    {
+        clickItem(user, item);
         user.then(
             "choice dialog", [] { return visible<ui::ChoiceDialog>() != nullptr; },
             [] {
@@ -56,5 +78,10 @@ protected:
             std::move(act));
     }
 };
+
+inline QPoint middle(QWidget* w)
+{
+    return w->rect().center();
+}
 
 }  // namespace xtest

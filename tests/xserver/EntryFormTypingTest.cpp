@@ -23,13 +23,9 @@
 namespace {
 
 using xtest::holdsInputFocus;
+using xtest::middle;
 using xtest::visible;
 using User = xtest::RealUser;
-
-QPoint middle(QWidget* w)
-{
-    return w->rect().center();
-}
 
 // ---- the form opens for typing ----
 
@@ -58,12 +54,9 @@ TEST_P(EntryFormOpensTest, DigitsTypedAtOnceGoToTheFirstAmount)
     bool gridFocused = false, okDefault = false, openAfter = false;
     int currentRow = -1;
     std::string currentField, shownAfter;
-    run([&] {
-        ui::setDialogs(&ui::qtDialogs());
-        const ui::QtTranslations portugues(QLocale(QLocale::Portuguese, QLocale::Brazil));
-        BimonthlyAnnexForm* opened = nullptr;
-        QPointer<BimonthlyAnnexForm> form;
-        User user;
+    BimonthlyAnnexForm* opened = nullptr;
+    QPointer<BimonthlyAnnexForm> form;
+    asUser([&](User& user) {
         openEntryForm(
             user, opened,
             [&] {
@@ -85,7 +78,6 @@ TEST_P(EntryFormOpensTest, DigitsTypedAtOnceGoToTheFirstAmount)
                 shownAfter = gridtest::shown(*form, 0, 1);
                 form->done(QDialog::Rejected);
             });
-        user.run();
     });
     EXPECT_TRUE(gridFocused) << "the grid holds the focus as the form opens";
     EXPECT_EQ(currentRow, 0);
@@ -161,12 +153,9 @@ TEST_P(EntryFormCancelTest, NaoLosesNoValueTyped)
     std::vector<std::string> shownAfterNo;
     std::vector<std::pair<int, int>> lines;  // GRUPO and SEQ of the first two lines
     const std::string entered = std::to_string(static_cast<int>(c.stored[static_cast<size_t>(c.entered)])) + ",00";
-    run([&] {
-        ui::setDialogs(&ui::qtDialogs());
-        const ui::QtTranslations portugues(QLocale(QLocale::Portuguese, QLocale::Brazil));
-        BimonthlyAnnexForm* opened = nullptr;
-        QPointer<BimonthlyAnnexForm> form;
-        User user;
+    BimonthlyAnnexForm* opened = nullptr;
+    QPointer<BimonthlyAnnexForm> form;
+    asUser([&](User& user) {
         openEntryForm(
             user, opened,
             [&] {
@@ -210,7 +199,6 @@ TEST_P(EntryFormCancelTest, NaoLosesNoValueTyped)
                 xtest::clickAt(form->btnOk, middle(form->btnOk));
             });
         user.then("the form closed", [&] { return !form; }, [] {});
-        user.run();
     });
     EXPECT_EQ(question, "Deseja cancelar as alterações?");
     EXPECT_EQ(openAfterNo, c.openAfterNo);

@@ -22,13 +22,9 @@
 namespace {
 
 using xtest::holdsInputFocus;
+using xtest::middle;
 using xtest::visible;
 using User = xtest::RealUser;
-
-QPoint middle(QWidget* w)
-{
-    return w->rect().center();
-}
 
 // A box brought up in the grid, answered with a click on one of its buttons; then the same keys typed.
 struct Box {
@@ -67,12 +63,9 @@ TEST_P(FocusAfterModalTest, KeysTypedAfterTheBoxReachTheGrid)
     const Box& c = GetParam();
     const int row = 6;  // the seventh line, first month
     std::string rowText, nextText;
-    run([&] {
-        ui::setDialogs(&ui::qtDialogs());
-        const ui::QtTranslations portugues(QLocale(QLocale::Portuguese, QLocale::Brazil));
-        BimonthlyAnnexForm* form = nullptr;
-        QMessageBox* box = nullptr;
-        User user;
+    BimonthlyAnnexForm* form = nullptr;
+    QMessageBox* box = nullptr;
+    asUser([&](User& user) {
         openEntryForm(user, form, [&] {
             QTableView* grid = form->DBGrid1;
             const QModelIndex cell = form->DataSource2->index(row, 1);
@@ -101,7 +94,6 @@ TEST_P(FocusAfterModalTest, KeysTypedAfterTheBoxReachTheGrid)
                 return rowText == "3,00" && nextText == "4,00";
             },
             [&] { form->done(QDialog::Rejected); });
-        user.run();
     });
     EXPECT_EQ(rowText, "3,00");
     EXPECT_EQ(nextText, "4,00");

@@ -51,20 +51,6 @@ protected:
         });
     }
 
-    // Clicks an item of the bimonthly list once the main window shows.
-    static void clickItem(RealUser& user, int item)
-    {
-        user.then(
-            "main window shown",
-            [] { return PrincipalPrev->isVisible() && QTest::qWaitForWindowExposed(PrincipalPrev, 0); },
-            [item] {
-                // The bimonthly page, as the group bar brings it forward.
-                PrincipalPrev->PageMain->setCurrentWidget(PrincipalPrev->TabBIMESTRAL);
-                QTreeWidget* list = PrincipalPrev->lstBIMESTRAIS;
-                clickAt(list->viewport(), list->visualItemRect(list->topLevelItem(item)).center());
-            });
-    }
-
     // Waits for a modal window of the class to hold the input focus, then clicks its button of that caption.
     template <class Window>
     static void clickIn(RealUser& user, const std::string& name, const QString& caption)
@@ -100,10 +86,5 @@ protected:
 private:
     std::unique_ptr<ui::QtTranslations> qtTexts_;
 };
-
-inline QPoint middle(QWidget* w)
-{
-    return w->rect().center();
-}
 
 }  // namespace xtest

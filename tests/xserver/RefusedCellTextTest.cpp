@@ -54,12 +54,9 @@ TEST_P(RefusedCellTextTest, TypedDigitsReplaceTheRefusedText)
     std::string warning, shownUnderWarning, selectedAfter, typedAfter, cellAfter, nextRowAfter, nextRowBefore;
     int currentRowUnderWarning = -1, currentRowAfter = -1, warnings = 0;
     QModelIndexList highlightedUnderWarning;
-    run([&] {
-        ui::setDialogs(&ui::qtDialogs());
-        const ui::QtTranslations portugues(QLocale(QLocale::Portuguese, QLocale::Brazil));
-        BimonthlyAnnexForm* form = nullptr;
-        QModelIndex cell;
-        User user;
+    BimonthlyAnnexForm* form = nullptr;
+    QModelIndex cell;
+    asUser([&](User& user) {
         openEntryForm(user, form, [&] {
             QTableView* grid = form->DBGrid1;
             cell = form->DataSource2->index(row, 1);
@@ -113,7 +110,6 @@ TEST_P(RefusedCellTextTest, TypedDigitsReplaceTheRefusedText)
                 nextRowAfter = gridtest::shown(*form, row + 1, 1);
                 form->done(QDialog::Rejected);
             });
-        user.run();
     });
     EXPECT_EQ(warning, "Número inválido favor redigitá-lo!");
     EXPECT_EQ(shownUnderWarning, "abc") << "what the cell shows while the warning is up";
