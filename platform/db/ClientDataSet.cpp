@@ -18,6 +18,15 @@ const Value& nullValue()
     return v;
 }
 
+// Two rows' values the same as left, column by column.
+bool sameRowValues(const std::vector<Value>& a, const std::vector<Value>& b)
+{
+    if (a.size() != b.size()) return false;
+    for (size_t c = 0; c < a.size(); ++c)
+        if (!db::sameValue(a[c], b[c])) return false;
+    return true;
+}
+
 std::int64_t pow10(int n)
 {
     std::int64_t p = 1;
@@ -643,16 +652,23 @@ void ClientDataSet::post()
         row.pending = false;
         row.changeSeq = ++nextSeq_;
         reorder = !indexFields_.empty();
-    } else if (!(buffer_ == row.values)) {
-        for (size_t c : indexColumns())
-            if (!(buffer_[c] == row.values[c])) reorder = true;
-        row.values = std::move(buffer_);
-        if (row.status == UpdateStatus::Unmodified) {
-            row.status = UpdateStatus::Modified;
-            row.changeSeq = ++nextSeq_;
-        } else if (row.status == UpdateStatus::Modified && row.values == row.original) {
-            row.status = UpdateStatus::Unmodified;
-            row.changeSeq = 0;
+    } else {
+        // A value left as it was (a cell only opened, or typed and cleared again) is no change: the row
+        // keeps its own, and a row brought back to what was read is no longer modified.
+        for (size_t c = 0; c < buffer_.size() && c < row.values.size(); ++c)
+            if (sameValue(buffer_[c], row.values[c])) buffer_[c] = row.values[c];
+        if (!(buffer_ == row.values)) {
+            for (size_t c : indexColumns())
+                if (!(buffer_[c] == row.values[c])) reorder = true;
+            row.values = std::move(buffer_);
+            if (row.status == UpdateStatus::Unmodified) {
+                row.status = UpdateStatus::Modified;
+                row.changeSeq = ++nextSeq_;
+            } else if (row.status == UpdateStatus::Modified && sameRowValues(row.values, row.original)) {
+                row.values = row.original;
+                row.status = UpdateStatus::Unmodified;
+                row.changeSeq = 0;
+            }
         }
     }
     buffer_.clear();

@@ -7,8 +7,8 @@
 //
 // The change log holds rows, not operations: a row is unmodified, modified, inserted or deleted
 // with respect to the values it had when read, and ChangeCount counts such rows. A post that
-// leaves every value as it was is no change, and editing a row back to its original values takes
-// it out of the log.
+// leaves every value as it was (sameValue: an empty text where nothing was, a number of equal value)
+// is no change, and editing a row back to its original values takes it out of the log.
 #include <cstdint>
 #include <functional>
 #include <map>

@@ -506,6 +506,46 @@ TEST(ClientDataSetMemory, EditChangedComparesTheRowWithItsValuesBeforeTheEdit)
     }
 }
 
+// A row edited and posted, perhaps more than once: a value left as it was (an empty text where nothing was, a
+// number of equal value, a value typed and cleared again) is no change, and the row keeps what was read.
+TEST(ClientDataSetMemory, PostOfValuesLeftAsTheyWereIsNoChange)
+{
+    using Escrita = std::pair<const char*, Value>;
+    struct Caso {
+        const char* nome;
+        std::vector<std::vector<Escrita>> posts;  // the writes of each edit, posted after them
+        int pendentes;
+        Value texto, valor;  // TEXTO and VALOR1 afterwards
+    };
+    const Caso casos[] = {
+        {"EmptyTextOverNothing", {{{"TEXTO", Value("")}}}, 0, Value(), Value(5.0)},
+        {"TextTypedAndClearedInOneEdit", {{{"TEXTO", Value("x")}, {"TEXTO", Value("")}}}, 0, Value(), Value(5.0)},
+        {"TextPostedThenCleared", {{{"TEXTO", Value("x")}}, {{"TEXTO", Value("")}}}, 0, Value(), Value(5.0)},
+        {"AmountPostedThenPutBack", {{{"VALOR1", Value(7.0)}}, {{"VALOR1", Value(5.0)}}}, 0, Value(), Value(5.0)},
+        {"TextTyped", {{{"TEXTO", Value("x")}}}, 1, Value("x"), Value(5.0)},
+        {"EmptyTextBesideAnAmount", {{{"TEXTO", Value("")}, {"VALOR1", Value(7.0)}}}, 1, Value(), Value(7.0)},
+        {"AmountCleared", {{{"VALOR1", Value()}}}, 1, Value(), Value()},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        db::ClientDataSet cds("CDS");
+        DataPacket lido;
+        lido.fields = {{"TEXTO", FieldType::String, 10}, {"VALOR1", FieldType::Float}};
+        lido.rows = {{Value(), Value(5.0)}};
+        cds.loadPacket(lido);
+        for (const auto& escritas : c.posts) {
+            cds.edit();
+            for (const auto& [campo, valor] : escritas) cds.fieldByName(campo).setValue(valor);
+            cds.post();
+        }
+        // null apart from an empty text
+        const auto visto = [](const Value& v) { return v.isNull() ? std::string("null") : "'" + v.asString() + "'"; };
+        EXPECT_EQ(cds.ChangeCount(), c.pendentes);
+        EXPECT_EQ(visto(cds.valueAt(0, "TEXTO")), visto(c.texto));
+        EXPECT_EQ(visto(cds.valueAt(0, "VALOR1")), visto(c.valor));
+    }
+}
+
 TEST(DbTableOfSelect, FirstTableAfterTheOuterFrom)
 {
     EXPECT_EQ(db::tableOfSelect("SELECT * FROM PREV_ANEXO4 WHERE\nGRUPO=1 AND BIM=:BIM"), "PREV_ANEXO4");

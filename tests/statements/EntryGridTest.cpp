@@ -225,6 +225,54 @@ TEST_P(AnexoIVGridCancelTest, TypedThenCancelClicked)
 INSTANTIATE_TEST_SUITE_P(Cases, AnexoIVGridCancelTest, ::testing::ValuesIn(kCancelamentosIV),
                          [](const auto& info) { return std::string(info.param.nome); });
 
+// ---- an empty value only opened, or typed and cleared again, then "&Cancela" (Annex III, stored) ----
+
+struct Deixada {
+    const char* nome;
+    std::function<void()> teclas;  // on the first line's value, empty as stored
+};
+
+const Deixada kDeixadas[] = {
+    {"OpenedEnteredAndLeft",
+     [] {
+         press(Qt::Key_F2);
+         press(Qt::Key_Return);
+         press(Qt::Key_Down);
+     }},
+    {"TypedEnteredThenClearedAndLeft",
+     [] {
+         press(Qt::Key_F2);
+         gridtest::type("x");
+         press(Qt::Key_Return);
+         press(Qt::Key_F2);
+         press(Qt::Key_Backspace);
+         press(Qt::Key_Return);
+         press(Qt::Key_Down);
+     }},
+};
+
+class AnexoIIIGridLeftAsItWasTest : public anexo3::AnexoIIITest, public ::testing::WithParamInterface<Deixada> {};
+
+TEST_P(AnexoIIIGridLeftAsItWasTest, CancelClosesWithoutAQuestion)
+{
+    saveBimester();
+    withForm([&](Tfrmanexo5& form) {
+        gridtest::focusCell(form, 0, 1);
+        GetParam().teclas();
+        EXPECT_EQ(form.DBGrid1->currentIndex().row(), 1) << "the line was left";
+        EXPECT_EQ(mes().ChangeCount(), 0);
+        EXPECT_TRUE(mes().valueAt(0, "VALOR1").isNull()) << "nothing stays nothing";
+        gridtest::click(form.BtnCancelar);
+        EXPECT_EQ(form.ModalResult, Button::Cancel);
+    });
+    EXPECT_TRUE(dialogs.shown().empty()) << "no question";
+    const DataPacket p = stored("WHERE BIM = 3 AND VALOR1 IS NOT NULL");
+    EXPECT_TRUE(p.rows.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AnexoIIIGridLeftAsItWasTest, ::testing::ValuesIn(kDeixadas),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
 // ---- rows inserted and deleted from the keyboard (Annex IV, 11 lines) ----
 
 struct Linhas {
