@@ -137,6 +137,8 @@ void BimonthlyAnnexForm::setUpGrid(db::ClientDataSet& Lines, std::vector<ui::Dat
     for (int largura : Widths) DBGrid1->setColumnWidth(coluna++, largura);
     DBGrid1->verticalHeader()->setDefaultSectionSize(18);
 
+    // Keys: Ok stays the form's default button, but Enter in the grid opens or closes a cell and never
+    // works Ok there (the grid's editing sees it first); Ok is reached by its button, Alt+O, or Tab and Enter.
     // A cell still open in its editor is written to its row first, as leaving the grid does.
     // A typed value refused there keeps the form as it is, to be corrected.
     connect(BitBtn1, &QPushButton::clicked, this, guarded([this] {
@@ -145,9 +147,16 @@ void BimonthlyAnnexForm::setUpGrid(db::ClientDataSet& Lines, std::vector<ui::Dat
     connect(btnOk, &QPushButton::clicked, this, guarded([this] {
                 if (edicao_->commitEditor()) btnOkClick();
             }));
-    connect(BtnCancelar, &QPushButton::clicked, this, guarded([this] {
-                if (edicao_->commitEditor()) BtnCancelarClick();
-            }));
+    connect(BtnCancelar, &QPushButton::clicked, this, guarded([this] { cancelClicked(); }));
+}
+
+void BimonthlyAnnexForm::cancelClicked()
+{
+    if (!edicao_->commitEditor()) return;
+    BtnCancelarClick();
+    // Kept open ("Não", or a store that failed): the keys go back to the grid, on the cell where they were,
+    // however "Cancela" was reached.
+    if (ModalResult == ui::Button::None && isVisible()) DBGrid1->setFocus(Qt::OtherFocusReason);
 }
 
 void BimonthlyAnnexForm::showMonthsAndFilter(int Bimestre)
@@ -322,7 +331,10 @@ void BimonthlyAnnexForm::showEvent(QShowEvent* event)
 void BimonthlyAnnexForm::reject()
 {
     guarded([this] {
-        if (edicao_ && !edicao_->commitEditor()) return;
-        BtnCancelarClick();
+        if (edicao_) {
+            cancelClicked();
+        } else {
+            BtnCancelarClick();
+        }
     })();
 }

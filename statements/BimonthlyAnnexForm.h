@@ -132,6 +132,9 @@ private:
                          bool notShown = false) const;
     // Takes the lines as the initialisation left them as the base of what is typed.
     void keepStartingLines();
+    // "Cancela", by its button, Escape or the close box: an open cell written first, then BtnCancelarClick;
+    // a form kept open gives the focus back to the grid.
+    void cancelClicked();
 
     ui::DataSetGrid* edicao_ = nullptr;  // the grid's editing: rows, keys and cell editors
     bool shown_ = false;                 // shown once: the grid took the focus

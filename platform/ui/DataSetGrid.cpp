@@ -309,6 +309,18 @@ bool DataSetGrid::eventFilter(QObject* watched, QEvent* event)
         if (modifiers(key) != Qt::ControlModifier) return false;
         deleteCurrentRow();
         return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // Enter never goes on to the form's default button: it opens the current cell, as F2 does, or
+        // closes an editor that left the focus to the view; a cell that cannot be edited stays as it is.
+        if (modifiers(key) != Qt::NoModifier) return false;
+        if (openEditor()) {
+            commitEditor();
+        } else if (const QModelIndex cell = view_->currentIndex();
+                   cell.isValid() && (model_->flags(cell) & Qt::ItemIsEditable)) {
+            view_->edit(cell);
+        }
+        return true;
     default:
         return false;
     }

@@ -2,6 +2,8 @@
 // A table view over a DataSetModel that edits as the platform's data-aware grid does:
 // - typing in a cell puts its row in edit mode; Enter writes the cell and the row stays in edit
 //   mode; moving to another row posts it;
+// - Enter on a cell not open opens it, as F2 does: in the grid Enter never reaches the form's default
+//   button, which the form keeps for its other widgets;
 // - Escape in an open cell editor whose text was changed drops that text only (the row stays in edit
 //   mode); otherwise it cancels the row's edit (a new row goes away);
 // - Insert inserts a row before the current one, Down on the last row appends one (not after a

@@ -7,9 +7,12 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLocale>
+#include <QMessageBox>
+#include <QPointer>
 #include <QTest>
 #include <QTreeWidget>
 #include <functional>
+#include <string>
 
 #include "RealUser.h"
 #include "XServer.h"
@@ -76,6 +79,34 @@ protected:
                 return form && QApplication::activeModalWidget() == form && holdsInputFocus(form);
             },
             std::move(act));
+    }
+
+    // Once the question shows, its text is kept and "Não" clicked (nothing is done where the form has closed
+    // instead); once it is answered and the form, if still open, holds the input focus again, `then` runs.
+    static void answerNo(RealUser& user, const QPointer<BimonthlyAnnexForm>& form, std::string& question,
+                         std::function<void()> then)
+    {
+        user.then(
+            "the question, or the form closed",
+            [&form] {
+                auto* box = visible<QMessageBox>();
+                return !form || !form->isVisible() || (box && holdsInputFocus(box));
+            },
+            [&question] {
+                auto* box = visible<QMessageBox>();
+                if (!box) return;
+                question = box->text().toStdString();
+                QAbstractButton* no = box->button(QMessageBox::No);
+                ASSERT_NE(no, nullptr);
+                clickAt(no, no->rect().center());
+            });
+        user.then(
+            "answered",
+            [&form] {
+                return !visible<QMessageBox>() &&
+                       (!form || (QApplication::activeModalWidget() == form && holdsInputFocus(form)));
+            },
+            std::move(then));
     }
 };
 

@@ -172,32 +172,12 @@ TEST_P(EntryFormCancelTest, NaoLosesNoValueTyped)
             "the last value Entered",
             [&] { return !gridtest::editor(*form) && gridtest::shown(*form, c.entered, 1) == entered; },
             [&] { xtest::clickAt(form->BtnCancelar, middle(form->BtnCancelar)); });
-        user.then(
-            "the question, or the form closed",
-            [&] {
-                auto* box = visible<QMessageBox>();
-                return !form || !form->isVisible() || (box && holdsInputFocus(box));
-            },
-            [&] {
-                auto* box = visible<QMessageBox>();
-                if (!box) return;
-                question = box->text().toStdString();
-                QAbstractButton* no = box->button(QMessageBox::No);
-                ASSERT_NE(no, nullptr);
-                xtest::clickAt(no, middle(no));
-            });
-        user.then(
-            "answered",
-            [&] {
-                return !visible<QMessageBox>() &&
-                       (!form || (QApplication::activeModalWidget() == form && holdsInputFocus(form)));
-            },
-            [&] {
-                if (!form) return;
-                openAfterNo = true;
-                shownAfterNo = {gridtest::shown(*form, 0, 1), gridtest::shown(*form, 1, 1)};
-                xtest::clickAt(form->btnOk, middle(form->btnOk));
-            });
+        answerNo(user, form, question, [&] {
+            if (!form) return;
+            openAfterNo = true;
+            shownAfterNo = {gridtest::shown(*form, 0, 1), gridtest::shown(*form, 1, 1)};
+            xtest::clickAt(form->btnOk, middle(form->btnOk));
+        });
         user.then("the form closed", [&] { return !form; }, [] {});
     });
     EXPECT_EQ(question, "Deseja cancelar as alterações?");
