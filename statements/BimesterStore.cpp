@@ -135,10 +135,10 @@ Rows shownRows(const ClientDataSet& Lines)
 }
 
 // The lines as read, in any order.
-std::vector<Values> linesAsRead(const ClientDataSet& Lines)
+std::vector<Values> linesAsRead(const Rows& logged)
 {
     std::vector<Values> lines;
-    for (const auto& r : Lines.loggedRows())
+    for (const auto& r : logged)
         if (r.status != db::UpdateStatus::Inserted) lines.push_back(r.original);
     return lines;
 }
@@ -498,9 +498,9 @@ StoreResult store(ClientDataSet& Lines, const std::string& keyFields, int lockWa
     if (changes.rows.empty()) return {};
     // An added line refused for a key that this store holds: a line as read and not deleted by this store
     // before it, or a line this store added before it.
-    const std::vector<Values> asRead = linesAsRead(Lines);
-    std::vector<Values> readAs;  // each change's line as read (what the provider searches may differ)
     const Rows logged = Lines.loggedRows();
+    const std::vector<Values> asRead = linesAsRead(logged);
+    std::vector<Values> readAs;  // each change's line as read (what the provider searches may differ)
     for (std::uint64_t id : changes.ids) {
         const ClientDataSet::LoggedRow* r = rowOf(logged, id);
         readAs.push_back(r ? r->original : Values{});
@@ -549,7 +549,7 @@ StoreResult store(ClientDataSet& Lines, const std::string& keyFields, int lockWa
 
     const std::vector<Values>& before = asRead;
     std::vector<CellConflict> cells = reloadKeepingTyped(Lines, keyFields, reload);
-    const std::vector<Values> after = linesAsRead(Lines);
+    const std::vector<Values> after = linesAsRead(Lines.loggedRows());
     // A line not found as read that is read again just as it was read: nobody changed it, and it never will
     // be found so; it is refused as any other.
     for (Refusal& r : refused)
@@ -654,7 +654,7 @@ std::string refusalReason(const std::string& message, const std::vector<std::int
         for (size_t i = first; i < lines.size(); ++i) own += (own.empty() ? "" : " ") + lines[i];
         return own.empty() ? engine : own;
     }
-    if (hasCode(codes, {isc_unique_key_violation, isc_no_dup})) {
+    if (db::refusedAsDuplicate(codes)) {
         std::string name = quotedAfter(message, "unique index");
         if (name.empty()) name = quotedAfter(message, "constraint");
         return withEngine("Valor repetido no índice único \"" + name + "\"");
@@ -677,9 +677,9 @@ std::string refusalReason(const std::string& message, const std::vector<std::int
                                                            : message.substr(from + marker.size(), to - from - marker.size());
         return withEngine("Valor inválido para a coluna " + column);
     }
-    if (hasCode(codes, {isc_read_only_database, isc_read_only_trans}))
+    if (db::refusedAsReadOnly(codes))
         return withEngine("O banco de dados está aberto somente para leitura");
-    if (hasCode(codes, {isc_no_priv})) {
+    if (db::refusedForLackOfRights(codes)) {
         // no permission for INSERT access to TABLE T
         const std::string verb = wordAfter(message, "no permission for ");
         const std::string table = wordAfter(message, " access to TABLE ");

@@ -26,14 +26,9 @@ enum class StoreConflict {
 
 // Raised by claimLineKey: the key of the line being added is taken by another transaction (committed, or
 // holding it).
-class EKeyTaken : public EDatabaseError {
+class EKeyTaken : public TDBXError {
 public:
-    explicit EKeyTaken(const std::string& message, std::vector<std::int64_t> codes = {})
-        : EDatabaseError(message), codes_(std::move(codes)) {}
-    const std::vector<std::int64_t>& statusCodes() const { return codes_; }
-
-private:
-    std::vector<std::int64_t> codes_;
+    using TDBXError::TDBXError;
 };
 
 // A line where the other user's work met what was typed here, as reloadKeepingTyped found it.

@@ -1,10 +1,6 @@
 #include "statements/BimonthlyAnnexData.h"
 
 #include <QComboBox>
-#include <any>
-#include <map>
-#include <optional>
-#include <set>
 #include <vector>
 
 #include "app/uPrincipalPrev.h"
@@ -15,7 +11,6 @@
 #include "platform/core/Text.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
-#include "platform/db/Transaction.h"
 #include "platform/ui/Dialogs.h"
 
 namespace bimonthly {

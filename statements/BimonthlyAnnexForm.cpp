@@ -152,11 +152,11 @@ void BimonthlyAnnexForm::setUpGrid(db::ClientDataSet& Lines, std::vector<ui::Dat
 
 void BimonthlyAnnexForm::cancelClicked()
 {
-    if (!edicao_->commitEditor()) return;
+    if (edicao_ && !edicao_->commitEditor()) return;
     BtnCancelarClick();
     // Kept open ("Não", or a store that failed): the keys go back to the grid, on the cell where they were,
     // however "Cancela" was reached.
-    if (ModalResult == ui::Button::None && isVisible()) DBGrid1->setFocus(Qt::OtherFocusReason);
+    if (ModalResult == ui::Button::None && isVisible() && DBGrid1) DBGrid1->setFocus(Qt::OtherFocusReason);
 }
 
 void BimonthlyAnnexForm::showMonthsAndFilter(int Bimestre)
@@ -330,11 +330,5 @@ void BimonthlyAnnexForm::showEvent(QShowEvent* event)
 
 void BimonthlyAnnexForm::reject()
 {
-    guarded([this] {
-        if (edicao_) {
-            cancelClicked();
-        } else {
-            BtnCancelarClick();
-        }
-    })();
+    guarded([this] { cancelClicked(); })();
 }

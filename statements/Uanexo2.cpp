@@ -61,15 +61,13 @@ void Tfrmanexo2::BtnCancelarClick()
     // Nothing typed: the form closes, a cell opened in edit is left as it is. A line in edit with a
     // changed value is asked for as a posted change is, so that a lone value typed is never dropped unasked.
     if (typedChanges(mes)) {
-        if (confirmCancel()) {
-            if (editing(mes)) mes.cancel();
-            mes.CancelUpdates();
-        } else {
+        if (!confirmCancel()) {
             // No keeps the changes: they are saved as by the confirm button, the line in edit included.
             // A store that fails keeps the form open with everything pending.
             btnOkClick();
             return;
         }
+        mes.CancelUpdates();  // the line in edit too
     }
     closeWith(ui::Button::Cancel);
 }

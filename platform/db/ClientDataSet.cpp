@@ -811,10 +811,7 @@ UpdateStatus ClientDataSet::updateStatus() const
 bool ClientDataSet::editChanged() const
 {
     if (state_ != DataSetState::Edit && state_ != DataSetState::Insert) return false;
-    const std::vector<Value>& before = rows_[view_[static_cast<size_t>(cursor_)]].values;
-    for (size_t c = 0; c < buffer_.size() && c < before.size(); ++c)
-        if (!sameValue(buffer_[c], before[c])) return true;
-    return false;
+    return !sameRowValues(buffer_, rows_[view_[static_cast<size_t>(cursor_)]].values);
 }
 
 void ClientDataSet::mergeRow(std::uint64_t id)

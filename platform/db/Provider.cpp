@@ -274,8 +274,7 @@ Provider::ApplyResult Provider::apply(const std::string& commandText, std::vecto
             row->applyState = nullptr;
         }
     };
-    std::exception_ptr lost;
-    for (size_t r = 0; r < rows.size() && !lost; ++r) {
+    for (size_t r = 0; r < rows.size(); ++r) {
         UpdateRow& row = rows[r];
         row.flags.assign(row.fields->size(), ProviderFlags{});
         for (size_t i = 0; i < row.fields->size(); ++i)
@@ -292,8 +291,9 @@ Provider::ApplyResult Provider::apply(const std::string& commandText, std::vecto
                 if (BeforeUpdateRecord) BeforeUpdateRecord(*this, row, row.kind, applied);
                 if (!applied) write(tr, table, row, updateMode);
             } catch (const TDBXError& e) {
-                // A connection lost is no refusal of the row: the writing stops at once and tells it.
-                if (connectionLost(e.statusCodes())) lost = std::current_exception();
+                // A connection lost is no refusal of the row: the writing stops at once and tells it (the
+                // transaction goes with the unwinding, rolled back quietly).
+                if (connectionLost(e.statusCodes())) throw;
                 result.errors[r] = UpdateError{e.what(), e.statusCodes(), false, std::current_exception()};
             } catch (const RowNotFound& e) {
                 result.errors[r] = UpdateError{e.what(), {}, true, std::current_exception()};
@@ -304,25 +304,13 @@ Provider::ApplyResult Provider::apply(const std::string& commandText, std::vecto
                 result.errors[r]->seconds =
                     std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         }
-        if (lost) break;
         if (!result.errors[r]) {
             written.push_back(&row);
             continue;
         }
         ++result.errorCount;
-        if (whole && stopAt && stopAt(row, *result.errors[r], written)) {
-            result.stopped = true;
-            break;
-        }
+        if (whole && stopAt && stopAt(row, *result.errors[r], written)) break;
         if (result.errorCount > maxErrors && maxErrors >= 0) break;
-    }
-    if (lost) {
-        try {
-            tr.rollback();
-        } catch (const Exception&) {
-            // Nothing to roll back on a connection that is gone.
-        }
-        std::rethrow_exception(lost);
     }
     if ((maxErrors >= 0 && result.errorCount > maxErrors) || (whole && result.errorCount > 0)) {
         tr.rollback();

@@ -89,7 +89,6 @@ public:
         size_t attempted = 0;
         int errorCount = 0;
         bool committed = false;
-        bool stopped = false;  // applyWhole: a refused row stopped the writing
     };
     // Whether a refused row stops a whole writing (the rows after it are not tried); written: the rows
     // written before it.
@@ -106,7 +105,7 @@ public:
                              int lockWaitSeconds = 0);
     // All rows or none: commits only when no row was refused. Waits up to lockWaitSeconds (one at the
     // least) for a lock another transaction holds. Every row is tried, so that every reason is known,
-    // unless stopAt says a refused row stops the writing (stopped is then set, that row's error too).
+    // unless stopAt says a refused row stops the writing (that row's error is then the last one).
     ApplyResult applyWhole(const std::string& commandText, std::vector<UpdateRow>& rows, int lockWaitSeconds,
                            const StopAt& stopAt = {});
 
