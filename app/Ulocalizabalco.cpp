@@ -13,6 +13,7 @@
 #include "app/uFuncoes.h"
 #include "platform/core/Text.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/ButtonKeys.h"
 #include "ui_Ulocalizabalco.h"
 
 Tfrmlocalizabalco* frmlocalizabalco = nullptr;
@@ -100,6 +101,10 @@ Tfrmlocalizabalco::Tfrmlocalizabalco(QWidget* owner)
     connect(gridpesquisa, &QTableView::doubleClicked, this, ui::guarded([this] { gridpesquisaDblClick(); }));
     connect(btnok, &QPushButton::clicked, this, ui::guarded([this] { btnokClick(); }));
     connect(btncancel, &QPushButton::clicked, this, [this] { reject(); });
+    // No default button: Enter in the grid works Ok (gridpesquisaKeyPress); a button takes it where it has
+    // the keyboard.
+    ui::takeEnterWhenFocused(*btnok);
+    ui::takeEnterWhenFocused(*btncancel);
     editcodigo->installEventFilter(this);
     Editnome->installEventFilter(this);
     gridpesquisa->installEventFilter(this);

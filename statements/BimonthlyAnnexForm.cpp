@@ -138,11 +138,20 @@ void BimonthlyAnnexForm::setUpGrid(db::ClientDataSet& Lines, std::vector<ui::Dat
     DBGrid1->verticalHeader()->setDefaultSectionSize(18);
 
     // Keys: Ok stays the form's default button, but Enter in the grid opens or closes a cell and never
-    // works Ok there (the grid's editing sees it first); Ok is reached by its button, Alt+O, or Tab and Enter.
+    // works Ok there (the grid's editing sees it first); Ok is reached by its button or Alt+O (Tab moves
+    // between the grid's cells). A button that has the keyboard is the default meanwhile: Enter presses it.
     // A cell still open in its editor is written to its row first, as leaving the grid does.
     // A typed value refused there keeps the form as it is, to be corrected.
     connect(BitBtn1, &QPushButton::clicked, this, guarded([this] {
-                if (edicao_->commitEditor()) BitBtn1Click();
+                if (!edicao_->commitEditor()) return;
+                // Whatever the answer, or an error told: the keys go back to the grid, so that the next
+                // Enter opens a cell and does not import again.
+                struct Volta {
+                    BimonthlyAnnexForm* form;
+                    int row, column;
+                    ~Volta() { form->keysBackToGrid(row, column); }
+                } volta{this, DBGrid1->currentIndex().row(), DBGrid1->currentIndex().column()};
+                BitBtn1Click();
             }));
     connect(btnOk, &QPushButton::clicked, this, guarded([this] {
                 if (edicao_->commitEditor()) btnOkClick();
@@ -153,10 +162,20 @@ void BimonthlyAnnexForm::setUpGrid(db::ClientDataSet& Lines, std::vector<ui::Dat
 void BimonthlyAnnexForm::cancelClicked()
 {
     if (edicao_ && !edicao_->commitEditor()) return;
+    const QModelIndex onde = DBGrid1 ? DBGrid1->currentIndex() : QModelIndex();
     BtnCancelarClick();
     // Kept open ("Não", or a store that failed): the keys go back to the grid, on the cell where they were,
     // however "Cancela" was reached.
-    if (ModalResult == ui::Button::None && isVisible() && DBGrid1) DBGrid1->setFocus(Qt::OtherFocusReason);
+    keysBackToGrid(onde.row(), onde.column());
+}
+
+void BimonthlyAnnexForm::keysBackToGrid(int Row, int Column)
+{
+    if (ModalResult != ui::Button::None || !isVisible() || !DBGrid1 || !DataSource2) return;
+    // A reading of the lines (a reset of the grid) leaves no current cell.
+    if (!DBGrid1->currentIndex().isValid() && DataSource2->rowCount() > 0 && Row >= 0 && Column >= 0)
+        DBGrid1->setCurrentIndex(DataSource2->index(std::min(Row, DataSource2->rowCount() - 1), Column));
+    DBGrid1->setFocus(Qt::OtherFocusReason);
 }
 
 void BimonthlyAnnexForm::showMonthsAndFilter(int Bimestre)
@@ -294,7 +313,18 @@ bool BimonthlyAnnexForm::confirmCancel()
 
 bool BimonthlyAnnexForm::typedChanges(const db::ClientDataSet& Lines)
 {
+    // A bimester nobody typed is never stored by cancelling (Annex IV's "Não" stores): the lines it starts
+    // with are in the log as added, but they are the form's, not the user's.
+    if (untouchedNewBimester(Lines)) return false;
     return Lines.ChangeCount() > 0 || Lines.editChanged();
+}
+
+bool BimonthlyAnnexForm::untouchedNewBimester(const db::ClientDataSet& Lines)
+{
+    if (!Lines.active() || !Lines.asTypingBase()) return false;
+    const auto linhas = Lines.loggedRows();
+    return std::all_of(linhas.begin(), linhas.end(),
+                       [](const db::ClientDataSet::LoggedRow& r) { return r.status == db::UpdateStatus::Inserted; });
 }
 
 bool BimonthlyAnnexForm::discardChanges(db::ClientDataSet& Lines)

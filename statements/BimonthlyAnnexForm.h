@@ -85,8 +85,12 @@ protected:
     // Asks whether the pending changes are to be cancelled; true on Yes.
     static bool confirmCancel();
     // Whether cancelling would drop something typed: a change in the log, or a line in edit whose
-    // values differ from what they were before the edit.
+    // values differ from what they were before the edit. A bimester never stored where nothing was done
+    // since the form opened has none: its lines are the form's own.
     static bool typedChanges(const db::ClientDataSet& Lines);
+    // No line of the bimester was read from the table, and the lines are as the form opened with them
+    // (nothing typed, imported, inserted or deleted that is still there).
+    static bool untouchedNewBimester(const db::ClientDataSet& Lines);
     // With something typed, asks and on Yes cancels every change, the line in edit included; without,
     // cancels a line opened in edit. False on No: nothing is touched and the form stays open.
     static bool discardChanges(db::ClientDataSet& Lines);
@@ -135,6 +139,8 @@ private:
     // "Cancela", by its button, Escape or the close box: an open cell written first, then BtnCancelarClick;
     // a form kept open gives the focus back to the grid.
     void cancelClicked();
+    // The keys go back to the grid of a form still open, on the cell (Row, Column) where they were.
+    void keysBackToGrid(int Row, int Column);
 
     ui::DataSetGrid* edicao_ = nullptr;  // the grid's editing: rows, keys and cell editors
     bool shown_ = false;                 // shown once: the grid took the focus

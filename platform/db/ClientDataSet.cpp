@@ -1009,6 +1009,20 @@ void ClientDataSet::keepTypingBase()
     baseFromRows();
 }
 
+bool ClientDataSet::asTypingBase() const
+{
+    if (!active() || editChanged()) return false;
+    size_t based = 0;
+    for (size_t i : view_) {
+        const Row& row = rows_[i];
+        if (row.pending) continue;  // being inserted: what was typed in it is an edit change
+        auto b = std::find_if(typingBase_.begin(), typingBase_.end(), [&row](const BaseRow& r) { return r.id == row.id; });
+        if (b == typingBase_.end() || !sameRowValues(row.values, b->values)) return false;
+        ++based;
+    }
+    return based == typingBase_.size();
+}
+
 void ClientDataSet::baseFromRows()
 {
     typingBase_.clear();

@@ -247,6 +247,9 @@ public:
         std::vector<Value> values;
     };
     const std::vector<BaseRow>& typingBase() const { return typingBase_; }  // in the order the rows were shown
+    // Whether the rows are as the typing base holds them: none added or deleted since, each with the values
+    // of its base (sameValue), and a line in edit left as it was.
+    bool asTypingBase() const;
 
     // The rows, their log and their typing base as they are, to be put back whole (restore) when a
     // reading and what follows it fail.

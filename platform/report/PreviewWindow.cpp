@@ -20,6 +20,7 @@
 #include <cmath>
 
 #include "platform/report/Renderer.h"
+#include "platform/ui/ButtonKeys.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FitToText.h"
 #include "platform/ui/PreviewHook.h"
@@ -97,10 +98,12 @@ PreviewWindow::PreviewWindow(const Document& doc, QWidget* parent)
     auto* printButton = new QPushButton(QStringLiteral("Imprimir..."));
     auto* saveButton = new QPushButton(QStringLiteral("Salvar..."));
     auto* closeButton = new QPushButton(QStringLiteral("Fechar"));
-    // The page keeps the keys when a control of the bar is clicked; Tab reaches the controls.
+    // The page keeps the keys when a control of the bar is clicked; Tab reaches the controls. The window has
+    // no default button: Enter presses a button only where it has the keyboard.
     for (QPushButton* b : {first_, previous_, next_, last_, printButton, saveButton, closeButton}) {
         b->setAutoDefault(false);
         b->setFocusPolicy(Qt::TabFocus);
+        ui::takeEnterWhenFocused(*b);
     }
     zoomBox_->setFocusPolicy(Qt::TabFocus);
     bar->addWidget(first_);

@@ -193,9 +193,9 @@ INSTANTIATE_TEST_SUITE_P(
         SignalCase{"InterruptWhileAStartUpWarningWaits", SIGINT, "",
                    "message Não foram Encontradas Entidades do tipo \"INSTITUTO OU FUNDO DE PREVIDÊNCIA!.",
                    [](testdb::Installation& inst) { inst.exec("UPDATE TABEMPRESA SET TIPO = 1 WHERE TIPO = 8"); }},
-        // Answered "No", the question would store the new bimester's lines.
+        // Answered "No", the question would store the new bimester's lines with the value typed.
         SignalCase{"TermWhileAskingWhetherToDiscardAnAnnexsNewLines", SIGTERM,
-                   "combo cbBim 0|list lstBIMESTRAIS 2|button &Digitar|button BtnCancelar",
+                   "combo cbBim 0|list lstBIMESTRAIS 2|button &Digitar|type 5|button BtnCancelar",
                    "message Deseja cancelar as alterações?", {}, "PREV_ANEXO2"}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -295,6 +295,13 @@ void doubleClick(Tfrmlocalizabalco& d)
 {
     d.gridpesquisaDblClick();
 }
+// The dialog has no default button: "Ok" takes Enter where it has the keys.
+void enterOnOk(Tfrmlocalizabalco& d)
+{
+    d.btnok->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(d.btnok->hasFocus());
+    QTest::keyClick(d.btnok, Qt::Key_Return);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Choices, AcceptTest,
@@ -304,7 +311,9 @@ INSTANTIATE_TEST_SUITE_P(
                       AcceptCase{"PostableByOk", "1.1.1.1.1.01.00", clickOk, false},
                       AcceptCase{"PostableByEnter", "1.1.1.1.2.01.00", enterInGrid, false},
                       AcceptCase{"NullTypeByDoubleClick", "1.2.1.1.1.01.00", doubleClick, false},
-                      AcceptCase{"EmptyTypeByOk", "1.2.1.1.1.01.01", clickOk, false}),
+                      AcceptCase{"EmptyTypeByOk", "1.2.1.1.1.01.01", clickOk, false},
+                      AcceptCase{"TitleRefusedByEnterOnOk", "1.1.1.1.1.00.00", enterOnOk, true},
+                      AcceptCase{"PostableByEnterOnOk", "1.1.1.1.1.01.00", enterOnOk, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // An empty list has no current row: its type reads empty, which is no title, so "Ok" closes the
@@ -340,6 +349,20 @@ INSTANTIATE_TEST_SUITE_P(
                                         QTest::keyClick(d.gridpesquisa, Qt::Key_Return);
                                     }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// "Cancela" takes Enter where it has the keys: the dialog closes as cancelled.
+TEST_F(LocalizaBalcoTest, EnterOnCancelaCancels)
+{
+    withDialog([](Tfrmlocalizabalco& d) {
+        d.btncancel->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(d.btncancel->hasFocus());
+        QTest::keyClick(d.btncancel, Qt::Key_Return);
+        EXPECT_EQ(d.ModalResult, ui::Button::Cancel);
+        EXPECT_EQ(d.result(), QDialog::Rejected);
+        EXPECT_FALSE(d.isVisible());
+    });
+    EXPECT_TRUE(dialogs.shown().empty());
+}
 
 TEST_F(LocalizaBalcoTest, KeyboardMovesBetweenTheBoxesAndTheGrid)
 {

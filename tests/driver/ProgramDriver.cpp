@@ -5,12 +5,13 @@
 //   "list <name> <index>"    clicks an item of a list of the main window;
 //   "menu <text>"            clicks a menu item of the main window;
 //   "button <name or text>"  clicks a button of the window that waits (a form or a dialog);
-//   "type <text>"            types into the edit that has the focus in the waiting form.
+//   "type <text>"            types into the edit or grid that has the focus in the waiting form.
 // Then it writes what the program shows into the file named by PREV_DRIVER_REPORT, one line per state:
 //   "window"           the main window waits for the user;
 //   "form <name>"      a form waits for the user;
 //   "message <text>"   a message box waits for an answer.
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -87,17 +88,20 @@ private:
         }
         if (verb == QLatin1String("type")) {
             if (!modal) return {};
+            // A grid that has the focus takes the keys too: the first opens its cell's editor, which takes the rest.
             QWidget* edit = QApplication::focusWidget();
-            if (!qobject_cast<QLineEdit*>(edit)) edit = modal->findChild<QLineEdit*>();
+            if (!qobject_cast<QLineEdit*>(edit) && !qobject_cast<QAbstractItemView*>(edit))
+                edit = modal->findChild<QLineEdit*>();
             if (!edit) return {};
             return [edit, what] {
                 edit->setFocus();
                 for (QChar c : what) {
+                    QWidget* to = QApplication::focusWidget() ? QApplication::focusWidget() : edit;
                     const int key = c.isLetter() ? c.toUpper().unicode() : c.unicode();
                     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
-                    QApplication::sendEvent(edit, &press);
+                    QApplication::sendEvent(to, &press);
                     QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
-                    QApplication::sendEvent(edit, &release);
+                    QApplication::sendEvent(to, &release);
                 }
             };
         }

@@ -7,11 +7,13 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdlib>
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -102,6 +104,88 @@ INSTANTIATE_TEST_SUITE_P(Respostas, DeleteConfirmationTest,
                          ::testing::Values(Exclusao{"OkDeletesTheRow", "OK", 2},
                                            Exclusao{"CancelarKeepsIt", "Cancelar", 3}),
                          [](const auto& info) { return std::string(info.param.nome); });
+
+// ---- Enter in the question and choice boxes ----
+
+// A box asked through the dialogs seam: its default button stays the default while nothing else has the keys,
+// and Enter presses a button that has the keys.
+struct EnterInABox {
+    const char* nome;
+    const char* focused;  // the button given the keys ("" none)
+    ui::Button expected;  // the answer Enter gives
+};
+
+class EnterInABoxTest : public ::testing::TestWithParam<EnterInABox> {
+protected:
+    void SetUp() override { testsupport::ensureQtApp(); }
+
+    // Gives the keys to the button named (if any) and presses Enter where the keys are; the default button's
+    // caption before that is kept.
+    static void enter(QWidget& box, const char* focused, std::string& defaultCaption)
+    {
+        if (QApplication::activeWindow() != &box) QApplication::setActiveWindow(&box);
+        for (QPushButton* b : box.findChildren<QPushButton*>())
+            if (b->isDefault()) defaultCaption = b->text().toStdString();
+        if (*focused) {
+            for (QPushButton* b : box.findChildren<QPushButton*>())
+                if (b->text() == QString::fromUtf8(focused)) b->setFocus(Qt::TabFocusReason);
+        }
+        QWidget* keys = QApplication::focusWidget() ? QApplication::focusWidget() : &box;
+        QTest::keyClick(keys, Qt::Key_Return);
+    }
+};
+
+TEST_P(EnterInABoxTest, QuestionKeepsNoAsDefault)
+{
+    RealDialogs real;
+    std::string defaultCaption;
+    ModalSteps steps;
+    steps.on<QMessageBox>("question", [&](QMessageBox& b) { enter(b, GetParam().focused, defaultCaption); });
+    ui::Button answer = ui::Button::None;
+    steps.run([&] {
+        answer = ui::showMessage("Deseja cancelar as alterações?", "Atenção", ui::Icon::None,
+                                 {ui::Button::Yes, ui::Button::No}, ui::Button::No);
+    });
+    EXPECT_EQ(steps.pending(), std::vector<std::string>{});
+    EXPECT_EQ(defaultCaption, "&Não");
+    EXPECT_EQ(answer, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, EnterInABoxTest,
+                         ::testing::Values(EnterInABox{"EnterAnswersTheDefault", "", ui::Button::No},
+                                           EnterInABox{"EnterOnSimAnswersSim", "&Sim", ui::Button::Yes}),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
+TEST(EnterInAChoiceTest, EnterPressesTheButtonThatHasTheKeys)
+{
+    testsupport::ensureQtApp();
+    RealDialogs real;
+    for (const auto& [focused, expected] : {std::pair{"", ui::Button::Yes}, std::pair{"&Digitar", ui::Button::No},
+                                            std::pair{"&Cancelar", ui::Button::Cancel}}) {
+        SCOPED_TRACE(focused);
+        ui::ChoiceRequest r;
+        r.text = "O que fazer?";
+        r.caption = "Escolha a Opção";
+        r.buttons = {{ui::Button::Yes, "&Visualizar", 75, 10}, {ui::Button::No, "&Digitar", 75, 90},
+                     {ui::Button::Cancel, "&Cancelar", 80, 170}};
+        r.defaultButton = ui::Button::Yes;
+        std::string defaultCaption;
+        ModalSteps steps;
+        steps.on<QDialog>("choice", [&](QDialog& d) {
+            if (QApplication::activeWindow() != &d) QApplication::setActiveWindow(&d);
+            for (QPushButton* b : d.findChildren<QPushButton*>())
+                if (b->isDefault()) defaultCaption = b->text().toStdString();
+            for (QPushButton* b : d.findChildren<QPushButton*>())
+                if (*focused && b->text() == QString::fromUtf8(focused)) b->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &d, Qt::Key_Return);
+        });
+        ui::Button answer = ui::Button::None;
+        steps.run([&] { answer = ui::dialogs().choice(r); });
+        EXPECT_EQ(steps.pending(), std::vector<std::string>{});
+        EXPECT_EQ(defaultCaption, "&Visualizar");
+        EXPECT_EQ(answer, expected);
+    }
+}
 
 // ---- the preview's save dialog ----
 

@@ -337,7 +337,11 @@ const Cancelamento kCancelamentos[] = {
     {"NoChangeAsksNothing", true, false, Button::None, Button::Cancel, 0},
     {"YesDiscardsTheChanges", true, true, Button::Yes, Button::Cancel, 0},
     {"NoKeepsTheFormOpenWithTheChangesPending", true, true, Button::No, Button::None, 1},
-    {"NewBimesterAnsweredYesDiscardsTheAppendedLines", false, false, Button::Yes, Button::Cancel, 0},
+    {"NewBimesterTypedAnsweredYesDiscardsTheAppendedLines", false, true, Button::Yes, Button::Cancel, 0},
+    {"NewBimesterTypedAnsweredNoKeepsTheFormOpen", false, true, Button::No, Button::None, 37},
+    // The lines a new bimester starts with are the form's own: nothing to cancel, nothing stored.
+    {"NewBimesterUntouchedAsksNothing", false, false, Button::None, Button::Cancel, 37},
+    {"NewBimesterUntouchedEscapeAsksNothing", false, false, Button::None, Button::Cancel, 37, true},
     {"EscapeAsksAsTheButtonDoes", true, true, Button::No, Button::None, 1, true},
 };
 
@@ -382,6 +386,8 @@ TEST_P(AnexoIICancelTest, CancelButton)
     }
     if (c.resposta == Button::No) {
         EXPECT_EQ(stored("WHERE GRUPO = 1 AND SEQ = 30").rows.at(0)[5].asDouble(), 5.0);
+    } else if (!c.salvoAntes) {
+        EXPECT_EQ(stored().rows.size(), 0u);
     }
 }
 

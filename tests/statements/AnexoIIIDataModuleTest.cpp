@@ -206,7 +206,10 @@ const Cancelamento kCancelamentos[] = {
     {"NoChangeAsksNothing", true, false, Button::None, Button::Cancel, 0},
     {"YesDiscardsTheTypedValue", true, true, Button::Yes, Button::Cancel, 0},
     {"NoKeepsTheFormOpenWithTheChangesPending", true, true, Button::No, Button::None, 1},
-    {"NewBimesterAnsweredYesDiscardsTheAppendedLines", false, false, Button::Yes, Button::Cancel, 0},
+    {"NewBimesterTypedAnsweredYesDiscardsTheAppendedLines", false, true, Button::Yes, Button::Cancel, 0},
+    // The lines a new bimester starts with are the form's own: nothing to cancel, nothing stored.
+    {"NewBimesterUntouchedAsksNothing", false, false, Button::None, Button::Cancel, 15},
+    {"NewBimesterUntouchedEscapeAsksNothing", false, false, Button::None, Button::Cancel, 15, true},
     {"EscapeAsksAsTheButtonDoes", true, true, Button::Yes, Button::Cancel, 0, true},
 };
 

@@ -280,8 +280,15 @@ const Cancelamento kCancelamentos[] = {
     {"YesAlsoDropsTheEditBeingTyped", true, true, true, Button::Yes, Button::Cancel, 0, 0.0},
     {"NoSavesTheChanges", true, true, false, Button::No, Button::Ok, 0, 5.0},
     {"NoSavesTheEditBeingTypedToo", true, true, true, Button::No, Button::Ok, 0, 8.0},
-    {"NewBimesterAnsweredYesDiscardsTheAppendedLines", false, false, false, Button::Yes, Button::Cancel, 0, -1},
-    {"NewBimesterAnsweredNoStoresIt", false, false, false, Button::No, Button::Ok, 0, 0.0},
+    {"NewBimesterTypedAnsweredYesDiscardsTheAppendedLines", false, true, false, Button::Yes, Button::Cancel, 0, -1},
+    {"NewBimesterTypedAnsweredNoStoresIt", false, true, false, Button::No, Button::Ok, 0, 5.0},
+    {"NewBimesterEditNotPostedAnsweredNoStoresIt", false, false, true, Button::No, Button::Ok, 0, 8.0},
+    // The lines a new bimester starts with are the form's own: nothing to cancel, nothing stored.
+    {"NewBimesterUntouchedAsksNothingAndStoresNothing", false, false, false, Button::None, Button::Cancel, 11, -1},
+    {"NewBimesterUntouchedEscapeAsksNothingAndStoresNothing", false, false, false, Button::None, Button::Cancel, 11,
+     -1, true},
+    {"NewBimesterEditLeavingTheValueAsItWasAsksNothing", false, false, true, Button::None, Button::Cancel, 11, -1,
+     false, 0.0},
     {"EscapeAsksAsTheButtonDoes", true, true, false, Button::No, Button::Ok, 0, 5.0, true},
 };
 

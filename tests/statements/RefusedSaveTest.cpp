@@ -345,6 +345,40 @@ TEST_F(AnexoIITest, RefusedLinesNameEachReasonOnce)
     EXPECT_EQ(stored("WHERE GRUPO = 1 AND SEQ = 30").rows.at(0)[5].asDouble(), 700.0);
 }
 
+// A rule of the site's own that refuses the store when it commits: the error is told, nothing is stored, and
+// the next "Ok", the value corrected, stores the bimester without being told of another user's store (the
+// refused transaction holds no lock of its lines or keys).
+TEST_F(AnexoIITest, StoreRefusedAtCommitLeavesTheNextOkFree)
+{
+    install("2018");
+    inst->exec(anexo2::createAnexo4(""));
+    inst->exec("GRANT ALL ON PREV_ANEXO4 TO PUBLIC");
+    inst->exec("CREATE EXCEPTION RECUSADA_NO_FIM 'Bimestre recusado ao confirmar'");
+    inst->exec("GRANT USAGE ON EXCEPTION RECUSADA_NO_FIM TO PUBLIC");
+    inst->exec("CREATE TRIGGER PREV_ANEXO4_MARCA FOR PREV_ANEXO4 AFTER INSERT OR UPDATE AS DECLARE n INTEGER; BEGIN "
+               "IF (NEW.VALOR1 = 13) THEN n = RDB$SET_CONTEXT('USER_TRANSACTION', 'RECUSA', '1'); END");
+    inst->exec("CREATE TRIGGER RECUSA_NO_FIM ON TRANSACTION COMMIT AS BEGIN "
+               "IF (RDB$GET_CONTEXT('USER_TRANSACTION', 'RECUSA') = '1') THEN EXCEPTION RECUSADA_NO_FIM; END");
+    withForm([&](Tfrmanexo4& form) {
+        form.show();
+        setValor(1, 30, "VALOR1", 13.0);
+        dialogs.answer(Button::Ok);
+        QTest::mouseClick(form.btnOk, Qt::LeftButton);
+        EXPECT_EQ(form.ModalResult, Button::None) << "the form stays open";
+        EXPECT_EQ(mes().ChangeCount(), 37) << "every line stays pending";
+        EXPECT_EQ(stored().rows.size(), 0u);
+
+        setValor(1, 30, "VALOR1", 14.0);
+        QTest::mouseClick(form.btnOk, Qt::LeftButton);
+        EXPECT_EQ(form.ModalResult, Button::Ok);
+    });
+    ASSERT_EQ(dialogs.shown().size(), 1u) << "the refusal only";
+    EXPECT_NE(dialogs.shown()[0].text.find("Bimestre recusado ao confirmar"), std::string::npos)
+        << dialogs.shown()[0].text;
+    EXPECT_EQ(stored().rows.size(), 37u);
+    EXPECT_EQ(stored("WHERE GRUPO = 1 AND SEQ = 30").rows.at(0)[5].asDouble(), 14.0);
+}
+
 // A site where the program's user may not create the key table that guards a bimester against two
 // stores (the annex tables made ahead): the program starts without a word of it and stores as it always
 // did; a refusal of the database names its own reason, not the missing table.

@@ -124,6 +124,51 @@ TEST_F(WholeStoreTest, RowChangedOrRemovedMeanwhileWritesNothingAndTheNextStoreW
     EXPECT_EQ(shown(), (Strings{"1 meu 9", "4 quatro 1"})) << "typed into a row gone: added again";
 }
 
+// A store cut short when its transaction commits (a rule of the database's own at commit) holds nothing
+// afterwards: its transaction is rolled back at once, so the next store of this user is not met by its locks,
+// and another user updates a line it wrote without waiting.
+TEST_F(WholeStoreTest, StoreRefusedAtCommitIsRolledBackAtOnce)
+{
+    conn.execute("CREATE EXCEPTION RECUSADA_NO_FIM 'recusada ao confirmar'");
+    conn.execute("CREATE TRIGGER MARCA FOR LINHAS AFTER INSERT OR UPDATE AS DECLARE n INTEGER; BEGIN "
+                 "IF (NEW.V = 'fim') THEN n = RDB$SET_CONTEXT('USER_TRANSACTION', 'RECUSA', '1'); END");
+    conn.execute("CREATE TRIGGER RECUSA_NO_FIM ON TRANSACTION COMMIT AS BEGIN "
+                 "IF (RDB$GET_CONTEXT('USER_TRANSACTION', 'RECUSA') = '1') THEN EXCEPTION RECUSADA_NO_FIM; END");
+    const auto refusedAtCommit = [this] {
+        try {
+            bimonthly::storeWhole(cds, "K", 2);
+        } catch (const Exception& e) {
+            return std::string(e.what()).find("recusada ao confirmar") != std::string::npos;
+        }
+        return false;
+    };
+
+    set(1, "V", "fim");
+    set(2, "W", 5);
+    EXPECT_TRUE(refusedAtCommit());
+    EXPECT_EQ(stored(), (Strings{"1 v 0", "2 v 0"}));
+    EXPECT_EQ(cds.ChangeCount(), 2) << "what was typed stays pending";
+
+    // Corrected, the next store goes through: nothing of the refused one is in its way.
+    set(1, "V", "meu");
+    const auto r = bimonthly::storeWhole(cds, "K", 2);
+    EXPECT_EQ(r.conflict, bimonthly::StoreConflict::None);
+    EXPECT_EQ(r.refused, 0);
+    EXPECT_EQ(stored(), (Strings{"1 meu 0", "2 v 5"}));
+    EXPECT_EQ(cds.ChangeCount(), 0);
+
+    // Refused again: another user updates a line it wrote, without waiting.
+    set(1, "V", "fim");
+    set(2, "W", 6);
+    EXPECT_TRUE(refusedAtCommit());
+    {
+        db::Transaction dele(outro, 0);
+        EXPECT_NO_THROW(dele.execute("UPDATE LINHAS SET W = 7 WHERE K = 2"));
+        dele.commit();
+    }
+    EXPECT_EQ(stored(), (Strings{"1 meu 0", "2 v 7"}));
+}
+
 TEST_F(WholeStoreTest, AnotherStoreInProgressIsWaitedForAndToldWhenItOutlastsTheWait)
 {
     set(2, "V", "meu");

@@ -12,7 +12,9 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <functional>
+#include <ostream>
 #include <string>
+#include <utility>
 
 #include "RealUser.h"
 #include "XServer.h"
@@ -23,6 +25,30 @@
 #include "statements/AnexoIIFixture.h"
 
 namespace xtest {
+
+// An annex as its entry form shows and stores it.
+struct Annex {
+    const char* name;
+    int item;              // of the bimonthly list
+    const char* table;     // where its lines are stored
+    const char* five;      // "5" as the first amount shows it once Entered
+    const char* seven;     // "7" likewise
+    const char* question;  // the import's question
+    bool noStores;         // "Não" to "Deseja cancelar as alterações?" stores what was typed
+};
+
+inline const Annex kAnnexes[] = {
+    {"AnexoII", 0, "PREV_ANEXO4", "5,00", "7,00", "Deseja que o programa importe as informações da contabilidade ?",
+     false},
+    {"AnexoIII", 1, "PREV_ANEXO5", "5", "7", "Deseja que o programa importe as informações da contabilidade?", false},
+    {"AnexoIV", 2, "PREV_ANEXO2", "5,00", "7,00", "Deseja que o programa importe as informações da contabilidade?",
+     true},
+};
+
+inline void PrintTo(const Annex& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class EntryFormTest : public anexo2::AnexoIITest {
 protected:
@@ -81,6 +107,25 @@ protected:
             std::move(act));
     }
 
+    // How many lines of the third bimester a table holds.
+    int storedLines(const std::string& table)
+    {
+        const DataPacket p = select("SELECT COUNT(*) FROM " + table + " WHERE BIM = 3");
+        return static_cast<int>(p.rows.at(0).at(0).asInteger());
+    }
+
+    // The first month's value of a line (GRUPO, SEQ) of the third bimester as stored, as text ("" when there is
+    // none).
+    std::string storedValue(const std::string& table, std::pair<int, int> line)
+    {
+        const DataPacket p = select("SELECT VALOR1 FROM " + table + " WHERE BIM = 3 AND GRUPO = " +
+                                    std::to_string(line.first) + " AND SEQ = " + std::to_string(line.second));
+        if (p.rows.size() != 1) return "stored " + std::to_string(p.rows.size()) + " times";
+        const Value& v = p.rows[0][0];
+        if (v.isNull()) return "";
+        return table == "PREV_ANEXO5" ? v.asString() : std::to_string(v.asInteger());
+    }
+
     // Once the question shows, its text is kept and "Não" clicked (nothing is done where the form has closed
     // instead); once it is answered and the form, if still open, holds the input focus again, `then` runs.
     static void answerNo(RealUser& user, const QPointer<BimonthlyAnnexForm>& form, std::string& question,
@@ -113,6 +158,22 @@ protected:
 inline QPoint middle(QWidget* w)
 {
     return w->rect().center();
+}
+
+// The cell the grid is on, as "row FIELD".
+inline std::string currentCell(BimonthlyAnnexForm& form)
+{
+    const QModelIndex cell = form.DBGrid1->currentIndex();
+    if (!cell.isValid()) return "none";
+    return std::to_string(cell.row()) + " " + form.DataSource2->column(cell.column()).field;
+}
+
+// GRUPO and SEQ of a line of the grid.
+inline std::pair<int, int> lineOf(BimonthlyAnnexForm& form, int row)
+{
+    const db::ClientDataSet& mes = form.DataSource2->dataSet();
+    return {static_cast<int>(mes.valueAt(row, "GRUPO").asInteger()),
+            static_cast<int>(mes.valueAt(row, "SEQ").asInteger())};
 }
 
 }  // namespace xtest

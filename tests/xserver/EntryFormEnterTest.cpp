@@ -19,66 +19,19 @@
 
 namespace {
 
+using xtest::Annex;
+using xtest::currentCell;
 using xtest::holdsInputFocus;
+using xtest::lineOf;
 using xtest::middle;
 using xtest::visible;
+using xtest::kAnnexes;
 using User = xtest::RealUser;
-
-struct Annex {
-    const char* name;
-    int item;           // of the bimonthly list
-    const char* table;  // where its lines are stored
-    const char* five;   // "5" as the first amount shows it once Entered
-    const char* seven;  // "7" likewise
-};
-
-const Annex kAnnexes[] = {
-    {"AnexoII", 0, "PREV_ANEXO4", "5,00", "7,00"},
-    {"AnexoIII", 1, "PREV_ANEXO5", "5", "7"},
-    {"AnexoIV", 2, "PREV_ANEXO2", "5,00", "7,00"},
-};
-
-void PrintTo(const Annex& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
-// The cell the grid is on, as "row FIELD".
-std::string currentCell(BimonthlyAnnexForm& form)
-{
-    const QModelIndex cell = form.DBGrid1->currentIndex();
-    if (!cell.isValid()) return "none";
-    return std::to_string(cell.row()) + " " + form.DataSource2->column(cell.column()).field;
-}
 
 class EntryFormEnterTest : public xtest::EntryFormTest, public ::testing::WithParamInterface<Annex> {
 protected:
-    // How many lines of the third bimester the annex's table holds.
-    int storedLines()
-    {
-        const DataPacket p = select(std::string("SELECT COUNT(*) FROM ") + GetParam().table + " WHERE BIM = 3");
-        return static_cast<int>(p.rows.at(0).at(0).asInteger());
-    }
-
-    // The first month's value of a line of the third bimester as stored, as text ("" when there is none).
-    std::string storedValue(int grupo, int seq)
-    {
-        const DataPacket p = select(std::string("SELECT VALOR1 FROM ") + GetParam().table +
-                                    " WHERE BIM = 3 AND GRUPO = " + std::to_string(grupo) +
-                                    " AND SEQ = " + std::to_string(seq));
-        if (p.rows.size() != 1) return "stored " + std::to_string(p.rows.size()) + " times";
-        const Value& v = p.rows[0][0];
-        if (v.isNull()) return "";
-        return std::string(GetParam().table) == "PREV_ANEXO5" ? v.asString() : std::to_string(v.asInteger());
-    }
-
-    // GRUPO and SEQ of a line of the grid.
-    static std::pair<int, int> lineOf(BimonthlyAnnexForm& form, int row)
-    {
-        const db::ClientDataSet& mes = form.DataSource2->dataSet();
-        return {static_cast<int>(mes.valueAt(row, "GRUPO").asInteger()),
-                static_cast<int>(mes.valueAt(row, "SEQ").asInteger())};
-    }
+    int storedLines() { return EntryFormTest::storedLines(GetParam().table); }
+    std::string storedValue(int grupo, int seq) { return EntryFormTest::storedValue(GetParam().table, {grupo, seq}); }
 };
 
 // A new bimester: Enter at once opens the first amount; 5, Enter writes it and closes the cell; Enter opens
@@ -193,8 +146,8 @@ TEST_P(EntryFormEnterTest, VisualizarEnterEnterStoresNothing)
 INSTANTIATE_TEST_SUITE_P(Cases, EntryFormEnterTest, ::testing::ValuesIn(kAnnexes),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Annexes II and III keep the form open on "Não": the third line's first amount clicked, "&Cancela" clicked,
-// "Não" clicked; then 7 and Enter go into that cell, and a click on "&Ok" stores it.
+// Annexes II and III keep the form open on "Não": the third line's first amount clicked, 3 typed, "&Cancela"
+// clicked, "Não" clicked; then 7 and Enter go into that cell, and a click on "&Ok" stores it.
 class CancelNaoKeysTest : public EntryFormEnterTest {};
 
 TEST_P(CancelNaoKeysTest, KeysGoBackToTheGridOnTheCellWhereTheyWere)
@@ -212,7 +165,9 @@ TEST_P(CancelNaoKeysTest, KeysGoBackToTheGridOnTheCellWhereTheyWere)
                 form = opened;
                 third = lineOf(*form, 2);
                 QTableView* grid = form->DBGrid1;
+                // Something typed, so that there is something to cancel.
                 xtest::clickAt(grid->viewport(), grid->visualRect(form->DataSource2->index(2, 1)).center());
+                xtest::keys({"3"});
                 xtest::clickAt(form->BtnCancelar, middle(form->BtnCancelar));
             },
             c.item);

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLocale>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
@@ -191,6 +192,50 @@ TEST_P(PreviewPageKeysTest, KeysMoveThePageAndLeaveTheZoom)
 
 INSTANTIATE_TEST_SUITE_P(Cases, PreviewPageKeysTest, ::testing::ValuesIn(kPageKeys),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The preview has no default button: Enter on the page presses nothing, and Enter on a button that has the keys
+// presses that button.
+TEST_F(PreviewKeysTest, EnterPressesOnlyAButtonThatHasTheKeys)
+{
+    std::unique_ptr<KeysHandled> handled;
+    std::string pageAfterEnter, pageAfterEnterOnProxima;
+    bool anyDefault = true, openAfterEnter = false;
+    xtest::RealUser user;
+    user.then(
+        "preview shown", [] { return preview() != nullptr; },
+        [&] {
+            handled = std::make_unique<KeysHandled>(preview()->windowHandle());
+            xtest::keys({"Return"});
+        });
+    user.then(
+        "Enter on the page handled", [&] { return handled->count == 1; },
+        [&] {
+            PreviewWindow* p = preview();
+            ASSERT_NE(p, nullptr);
+            openAfterEnter = p->isVisible();
+            pageAfterEnter = p->pageLabel().toStdString();
+            anyDefault = false;
+            for (QPushButton* b : p->findChildren<QPushButton*>()) anyDefault = anyDefault || b->isDefault();
+            auto* proxima = xtest::buttonOf<QPushButton>(p, "Próxima");
+            ASSERT_NE(proxima, nullptr);
+            proxima->setFocus(Qt::TabFocusReason);
+            xtest::keys({"Return"});
+        });
+    user.then(
+        "Enter on Próxima handled", [&] { return handled->count == 2; },
+        [&] {
+            PreviewWindow* p = preview();
+            ASSERT_NE(p, nullptr);
+            pageAfterEnterOnProxima = p->pageLabel().toStdString();
+            xtest::keys({"Escape"});
+        });
+    work(user);
+
+    EXPECT_TRUE(openAfterEnter) << "Enter on the page pressed no button";
+    EXPECT_EQ(pageAfterEnter, "Página 1 de 3");
+    EXPECT_FALSE(anyDefault) << "no default button";
+    EXPECT_EQ(pageAfterEnterOnProxima, "Página 2 de 3");
+}
 
 // Where the page stands after each key: the page (from 0), the scroll bar's value, its maximum and its step.
 struct Standing {

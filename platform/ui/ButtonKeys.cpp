@@ -1,0 +1,50 @@
+#include "platform/ui/ButtonKeys.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QVariant>
+
+namespace ui {
+
+namespace {
+
+bool isEnter(const QKeyEvent& key)
+{
+    const Qt::KeyboardModifiers mods = key.modifiers() & ~Qt::KeypadModifier;
+    return mods == Qt::NoModifier && (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter);
+}
+
+class EnterClicks : public QObject {
+public:
+    explicit EnterClicks(QPushButton& button) : QObject(&button), button_(button) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != &button_ || event->type() != QEvent::KeyPress) return false;
+        if (!isEnter(*static_cast<QKeyEvent*>(event)) || !button_.hasFocus()) return false;
+        if (button_.isEnabled() && button_.isVisible()) button_.click();
+        return true;
+    }
+
+private:
+    QPushButton& button_;
+};
+
+}  // namespace
+
+void takeEnterWhenFocused(QPushButton& button)
+{
+    static const char* const kTaken = "takesEnterWhenFocused";
+    if (button.property(kTaken).toBool()) return;
+    button.setProperty(kTaken, true);
+    button.installEventFilter(new EnterClicks(button));
+}
+
+void takeEnterWhenFocused(QWidget& window)
+{
+    for (QPushButton* b : window.findChildren<QPushButton*>()) takeEnterWhenFocused(*b);
+}
+
+}  // namespace ui
