@@ -142,16 +142,10 @@ void BimonthlyAnnexForm::setUpGrid(db::ClientDataSet& Lines, std::vector<ui::Dat
     // between the grid's cells). A button that has the keyboard is the default meanwhile: Enter presses it.
     // A cell still open in its editor is written to its row first, as leaving the grid does.
     // A typed value refused there keeps the form as it is, to be corrected.
+    // After "Importar", whatever its answer, the keys go back to the grid: the next Enter opens a cell and
+    // does not import again.
     connect(BitBtn1, &QPushButton::clicked, this, guarded([this] {
-                if (!edicao_->commitEditor()) return;
-                // Whatever the answer, or an error told: the keys go back to the grid, so that the next
-                // Enter opens a cell and does not import again.
-                struct Volta {
-                    BimonthlyAnnexForm* form;
-                    int row, column;
-                    ~Volta() { form->keysBackToGrid(row, column); }
-                } volta{this, DBGrid1->currentIndex().row(), DBGrid1->currentIndex().column()};
-                BitBtn1Click();
+                if (edicao_->commitEditor()) keysBackToGridAfter([this] { BitBtn1Click(); });
             }));
     connect(btnOk, &QPushButton::clicked, this, guarded([this] {
                 if (edicao_->commitEditor()) btnOkClick();
@@ -162,20 +156,28 @@ void BimonthlyAnnexForm::setUpGrid(db::ClientDataSet& Lines, std::vector<ui::Dat
 void BimonthlyAnnexForm::cancelClicked()
 {
     if (edicao_ && !edicao_->commitEditor()) return;
-    const QModelIndex onde = DBGrid1 ? DBGrid1->currentIndex() : QModelIndex();
-    BtnCancelarClick();
-    // Kept open ("Não", or a store that failed): the keys go back to the grid, on the cell where they were,
-    // however "Cancela" was reached.
-    keysBackToGrid(onde.row(), onde.column());
+    // Kept open ("Não", or a store that failed): the keys go back to the grid, however "Cancela" was reached.
+    keysBackToGridAfter([this] { BtnCancelarClick(); });
 }
 
-void BimonthlyAnnexForm::keysBackToGrid(int Row, int Column)
+void BimonthlyAnnexForm::keysBackToGridAfter(const std::function<void()>& Action)
 {
-    if (ModalResult != ui::Button::None || !isVisible() || !DBGrid1 || !DataSource2) return;
-    // A reading of the lines (a reset of the grid) leaves no current cell.
-    if (!DBGrid1->currentIndex().isValid() && DataSource2->rowCount() > 0 && Row >= 0 && Column >= 0)
-        DBGrid1->setCurrentIndex(DataSource2->index(std::min(Row, DataSource2->rowCount() - 1), Column));
-    DBGrid1->setFocus(Qt::OtherFocusReason);
+    const QModelIndex onde = DBGrid1 ? DBGrid1->currentIndex() : QModelIndex();
+    // Also when Action throws: the error is told over a form whose keys are in the grid.
+    struct Volta {
+        BimonthlyAnnexForm& form;
+        int row, column;
+        ~Volta()
+        {
+            if (form.ModalResult != ui::Button::None || !form.isVisible() || !form.DBGrid1 || !form.DataSource2) return;
+            // A reading of the lines (a reset of the grid) leaves no current cell.
+            ui::DataSetModel& linhas = *form.DataSource2;
+            if (!form.DBGrid1->currentIndex().isValid() && linhas.rowCount() > 0 && row >= 0 && column >= 0)
+                form.DBGrid1->setCurrentIndex(linhas.index(std::min(row, linhas.rowCount() - 1), column));
+            form.DBGrid1->setFocus(Qt::OtherFocusReason);
+        }
+    } volta{*this, onde.row(), onde.column()};
+    Action();
 }
 
 void BimonthlyAnnexForm::showMonthsAndFilter(int Bimestre)

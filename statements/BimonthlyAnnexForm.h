@@ -139,8 +139,8 @@ private:
     // "Cancela", by its button, Escape or the close box: an open cell written first, then BtnCancelarClick;
     // a form kept open gives the focus back to the grid.
     void cancelClicked();
-    // The keys go back to the grid of a form still open, on the cell (Row, Column) where they were.
-    void keysBackToGrid(int Row, int Column);
+    // Runs Action; then, the form still open, the keys go back to the grid on the cell where they were.
+    void keysBackToGridAfter(const std::function<void()>& Action);
 
     ui::DataSetGrid* edicao_ = nullptr;  // the grid's editing: rows, keys and cell editors
     bool shown_ = false;                 // shown once: the grid took the focus

@@ -3,7 +3,6 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QPushButton>
-#include <QVariant>
 
 namespace ui {
 
@@ -36,15 +35,7 @@ private:
 
 void takeEnterWhenFocused(QPushButton& button)
 {
-    static const char* const kTaken = "takesEnterWhenFocused";
-    if (button.property(kTaken).toBool()) return;
-    button.setProperty(kTaken, true);
     button.installEventFilter(new EnterClicks(button));
-}
-
-void takeEnterWhenFocused(QWidget& window)
-{
-    for (QPushButton* b : window.findChildren<QPushButton*>()) takeEnterWhenFocused(*b);
 }
 
 }  // namespace ui

@@ -1,7 +1,6 @@
 #pragma once
 // Enter on a push button that has the keyboard, in a window that has no default button.
 class QPushButton;
-class QWidget;
 
 namespace ui {
 
@@ -9,7 +8,5 @@ namespace ui {
 // clicked, and the key goes no further. For the buttons of a window without a default button, where
 // Enter would otherwise do nothing; a dialog's buttons that may become its default take Enter themselves.
 void takeEnterWhenFocused(QPushButton& button);
-// The same for every push button of a window.
-void takeEnterWhenFocused(QWidget& window);
 
 }  // namespace ui

@@ -78,13 +78,11 @@ TEST_P(AnnexEnterTest, EnterOnCancelaClosesAsCancela)
     const Annex& c = GetParam();
     bool cancelaDefault = false, okDefault = true;
     std::string question;
-    BimonthlyAnnexForm* opened = nullptr;
     QPointer<BimonthlyAnnexForm> form;
     asUser([&](User& user) {
         openEntryForm(
-            user, opened,
+            user, form,
             [&] {
-                form = opened;
                 form->BtnCancelar->setFocus(Qt::TabFocusReason);
             },
             c.item);
@@ -116,13 +114,11 @@ TEST_P(ImportarEnterTest, EnterAfterTheAnswerOpensACell)
     std::string question, message, cellBefore, cellAfter;
     bool gridHasTheKeys = false, editorOpen = false, open = false;
     int storedBeforeOk = -1;
-    BimonthlyAnnexForm* opened = nullptr;
     QPointer<BimonthlyAnnexForm> form;
     asUser([&](User& user) {
         openEntryForm(
-            user, opened,
+            user, form,
             [&] {
-                form = opened;
                 cellBefore = currentCell(*form);
                 xtest::clickAt(form->BitBtn1, middle(form->BitBtn1));
             },
@@ -182,13 +178,11 @@ TEST_P(NothingTypedTest, ClosesWithoutQuestion)
 {
     const auto& [c, escape] = GetParam();
     std::string question;
-    BimonthlyAnnexForm* opened = nullptr;
     QPointer<BimonthlyAnnexForm> form;
     asUser([&](User& user) {
         openEntryForm(
-            user, opened,
+            user, form,
             [&, escape = escape] {
-                form = opened;
                 if (escape)
                     xtest::keys({"Escape"});
                 else
@@ -218,13 +212,11 @@ TEST_P(AnnexEnterTest, ValueTypedThenEscapeAsks)
     bool openAfterNo = false;
     int storedAfterNo = -1;
     std::pair<int, int> first;
-    BimonthlyAnnexForm* opened = nullptr;
     QPointer<BimonthlyAnnexForm> form;
     asUser([&](User& user) {
         openEntryForm(
-            user, opened,
+            user, form,
             [&] {
-                form = opened;
                 first = lineOf(*form, 0);
                 xtest::keys({"5", "Down", "Escape"});
             },

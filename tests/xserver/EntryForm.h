@@ -88,8 +88,10 @@ protected:
             });
     }
 
-    // Once the entry form of the list's item holds the input focus, `form` is set and `act` runs.
-    static void openEntryForm(RealUser& user, BimonthlyAnnexForm*& form, std::function<void()> act, int item = 0)
+    // Once the entry form of the list's item holds the input focus, `form` is set and `act` runs; `form` is null
+    // again once the dispatch has freed the form.
+    static void openEntryForm(RealUser& user, QPointer<BimonthlyAnnexForm>& form, std::function<void()> act,
+                              int item = 0)
     {
         clickItem(user, item);
         user.then(

@@ -43,13 +43,11 @@ TEST_P(EntryFormEnterTest, EnterOpensTheCellAndNeverStores)
     std::string cellAfterEnter, shownAfterTyping;
     int storedBeforeOk = -1;
     std::pair<int, int> first;
-    BimonthlyAnnexForm* opened = nullptr;
     QPointer<BimonthlyAnnexForm> form;
     asUser([&](User& user) {
         openEntryForm(
-            user, opened,
+            user, form,
             [&] {
-                form = opened;
                 first = lineOf(*form, 0);
                 xtest::keys({"Return"});
             },
@@ -156,13 +154,11 @@ TEST_P(CancelNaoKeysTest, KeysGoBackToTheGridOnTheCellWhereTheyWere)
     std::string question, cellAfterNo, shownAfterTyping;
     bool gridFocused = false, openAfterTyping = false;
     std::pair<int, int> third;
-    BimonthlyAnnexForm* opened = nullptr;
     QPointer<BimonthlyAnnexForm> form;
     asUser([&](User& user) {
         openEntryForm(
-            user, opened,
+            user, form,
             [&] {
-                form = opened;
                 third = lineOf(*form, 2);
                 QTableView* grid = form->DBGrid1;
                 // Something typed, so that there is something to cancel.

@@ -54,13 +54,11 @@ TEST_P(EntryFormOpensTest, DigitsTypedAtOnceGoToTheFirstAmount)
     bool gridFocused = false, okDefault = false, openAfter = false;
     int currentRow = -1;
     std::string currentField, shownAfter;
-    BimonthlyAnnexForm* opened = nullptr;
     QPointer<BimonthlyAnnexForm> form;
     asUser([&](User& user) {
         openEntryForm(
-            user, opened,
+            user, form,
             [&] {
-                form = opened;
                 gridFocused = QApplication::focusWidget() == form->DBGrid1;
                 okDefault = form->btnOk->isDefault();
                 const QModelIndex cell = form->DBGrid1->currentIndex();
@@ -153,13 +151,11 @@ TEST_P(EntryFormCancelTest, NaoLosesNoValueTyped)
     std::vector<std::string> shownAfterNo;
     std::vector<std::pair<int, int>> lines;  // GRUPO and SEQ of the first two lines
     const std::string entered = std::to_string(static_cast<int>(c.stored[static_cast<size_t>(c.entered)])) + ",00";
-    BimonthlyAnnexForm* opened = nullptr;
     QPointer<BimonthlyAnnexForm> form;
     asUser([&](User& user) {
         openEntryForm(
-            user, opened,
+            user, form,
             [&] {
-                form = opened;
                 const db::ClientDataSet& mes = form->DataSource2->dataSet();
                 for (int r : {0, 1})
                     lines.emplace_back(mes.valueAt(r, "GRUPO").asInteger(), mes.valueAt(r, "SEQ").asInteger());

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTableView>
 #include <QTest>
 #include <QToolTip>
@@ -63,7 +64,7 @@ TEST_P(FocusAfterModalTest, KeysTypedAfterTheBoxReachTheGrid)
     const Box& c = GetParam();
     const int row = 6;  // the seventh line, first month
     std::string rowText, nextText;
-    BimonthlyAnnexForm* form = nullptr;
+    QPointer<BimonthlyAnnexForm> form;
     QMessageBox* box = nullptr;
     asUser([&](User& user) {
         openEntryForm(user, form, [&] {

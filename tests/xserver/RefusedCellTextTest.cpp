@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTableView>
 #include <QTest>
 #include <string>
@@ -54,7 +55,7 @@ TEST_P(RefusedCellTextTest, TypedDigitsReplaceTheRefusedText)
     std::string warning, shownUnderWarning, selectedAfter, typedAfter, cellAfter, nextRowAfter, nextRowBefore;
     int currentRowUnderWarning = -1, currentRowAfter = -1, warnings = 0;
     QModelIndexList highlightedUnderWarning;
-    BimonthlyAnnexForm* form = nullptr;
+    QPointer<BimonthlyAnnexForm> form;
     QModelIndex cell;
     asUser([&](User& user) {
         openEntryForm(user, form, [&] {
